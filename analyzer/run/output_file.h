@@ -1,0 +1,57 @@
+// A buffered output file whose every write is checked: when the stream reports an
+// error, the WriteErrorHandler is called, and it does not return (disk full is
+// fatal for the run). "Text mode" here means no newline translation.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace trg {
+
+class OutputFile;
+
+class WriteErrorHandler {
+ public:
+  virtual ~WriteErrorHandler() = default;
+  [[noreturn]] virtual void on_write_error(OutputFile& file) = 0;
+};
+
+class OutputFile {
+ public:
+  enum class Mode { truncate, append };
+
+  explicit OutputFile(WriteErrorHandler& on_error) : on_error_(&on_error) {}
+  ~OutputFile();  // closes without reporting errors (clean-up after an unwind)
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Opens `name`; on failure returns false and sets *error_number.
+  bool open(const std::string& name, Mode mode, std::size_t buffer_size, int* error_number);
+  // Takes ownership of an already open stream (tests use failing streams).
+  void adopt(std::FILE* stream, std::string name);
+
+  bool is_open() const { return stream_ != nullptr; }
+  const std::string& name() const { return name_; }
+
+  void write(std::string_view text);
+  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void vprintf(const char* format, std::va_list args);
+  void flush();
+
+  // Flushes and closes; a failing flush is a write error.
+  void close();
+  // Closes without reporting (the stream may already be in error).
+  void discard();
+
+ private:
+  void check();
+
+  WriteErrorHandler* on_error_;
+  std::FILE* stream_ = nullptr;
+  std::string name_;
+  std::string buffer_;
+};
+
+}  // namespace trg

@@ -1,0 +1,67 @@
+#include "analyzer/run/output_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "analyzer/run/unwind.h"
+#include "tests/support/temp_dir.h"
+
+namespace trg {
+namespace {
+
+class CountingHandler final : public WriteErrorHandler {
+ public:
+  [[noreturn]] void on_write_error(OutputFile&) override {
+    ++calls;
+    throw RunUnwind{UnwindReason::disk_full};
+  }
+  int calls = 0;
+};
+
+TEST(OutputFile, WritesAndAppendsBytesUnchanged) {
+  trg::testing::TempDir dir;
+  CountingHandler handler;
+  OutputFile file(handler);
+  ASSERT_TRUE(file.open(dir / "a.lst", OutputFile::Mode::truncate, 50000, nullptr));
+  file.printf("%s %u\r\n", "x", 5u);
+  file.write("y\n");
+  file.close();
+  ASSERT_TRUE(file.open(dir / "a.lst", OutputFile::Mode::append, 50000, nullptr));
+  file.write("z");
+  file.close();
+  EXPECT_EQ(trg::testing::read_file(dir / "a.lst"), "x 5\r\ny\nz");
+  EXPECT_EQ(handler.calls, 0);
+}
+
+TEST(OutputFile, OpenFailureReportsTheError) {
+  CountingHandler handler;
+  OutputFile file(handler);
+  int error = 0;
+  EXPECT_FALSE(file.open("/nonexistent-dir/x.lst", OutputFile::Mode::truncate, 10, &error));
+  EXPECT_NE(error, 0);
+  EXPECT_FALSE(file.is_open());
+}
+
+TEST(OutputFile, FullDiskUnwindsOnce) {
+  CountingHandler handler;
+  OutputFile file(handler);
+  if (!file.open("/dev/full", OutputFile::Mode::truncate, 64, nullptr)) GTEST_SKIP();
+  EXPECT_THROW(file.write(std::string(100, 'x')), RunUnwind);
+  EXPECT_EQ(handler.calls, 1);
+}
+
+TEST(OutputFile, FailingWriterIsReportedAtClose) {
+  CountingHandler handler;
+  OutputFile file(handler);
+  static char storage[8];
+  std::FILE* stream = ::fmemopen(storage, sizeof storage, "w");
+  ASSERT_NE(stream, nullptr);
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  file.adopt(stream, "memory");
+  EXPECT_THROW(file.write("more than eight bytes"), RunUnwind);
+  EXPECT_EQ(handler.calls, 1);
+}
+
+}  // namespace
+}  // namespace trg

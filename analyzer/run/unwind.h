@@ -1,0 +1,19 @@
+// The one way a run ends early: every fatal path throws RunUnwind, and only the
+// analyzer's entry (and the navigator library's boundary) catches it.
+#pragma once
+
+namespace trg {
+
+enum class UnwindReason {
+  illegal_option,
+  help_requested,
+  out_of_memory,
+  disk_full,
+  abort_requested,
+};
+
+struct RunUnwind {
+  UnwindReason reason;
+};
+
+}  // namespace trg

@@ -1,0 +1,186 @@
+#include "platform/file_system.h"
+
+#include "platform/ignore_case.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace trg::platform {
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+FileStatus file_status(const std::string& path) {
+  FileStatus status;
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return status;
+  status.exists = true;
+  status.is_directory = S_ISDIR(st.st_mode);
+  status.is_regular = S_ISREG(st.st_mode);
+  status.size = static_cast<std::uint64_t>(st.st_size);
+  status.modified = static_cast<std::int64_t>(st.st_mtime);
+  return status;
+}
+
+std::string current_directory() {
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::string();
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
+}
+
+bool change_directory(const std::string& path, std::string* error) {
+  if (::chdir(path.c_str()) == 0) return true;
+  if (error != nullptr) *error = error_text(errno);
+  return false;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  // Iterative matcher with one backtrack point: linear in practice, no recursion.
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || fold_upper(static_cast<unsigned char>(pattern[p])) ==
+                                         fold_upper(static_cast<unsigned char>(name[n])))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<DirectoryEntry> list_directory(const std::string& directory,
+                                           std::string_view pattern) {
+  std::vector<DirectoryEntry> entries;
+  const std::string dir = directory.empty() ? std::string(".") : directory;
+  DIR* handle = ::opendir(dir.c_str());
+  if (handle == nullptr) return entries;
+  while (const dirent* entry = ::readdir(handle)) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (!wildcard_match(pattern, name)) continue;
+    DirectoryEntry item;
+    item.name = std::string(name);
+    item.is_hidden = name.front() == '.';
+    std::string full = dir;
+    if (full.back() != '/') full += '/';
+    full += item.name;
+    item.is_directory = file_status(full).is_directory;
+    entries.push_back(std::move(item));
+  }
+  ::closedir(handle);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::string resolve_case(const std::string& path) {
+  if (path.empty() || exists(path)) return path;
+  std::string resolved;
+  std::size_t pos = 0;
+  if (path.front() == '/') {
+    resolved = "/";
+    pos = 1;
+  }
+  bool lost = false;  // once a component is missing, keep the rest as written
+  while (pos <= path.size()) {
+    std::size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    std::string component = path.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (component.empty()) {
+      if (slash == path.size()) break;
+      continue;
+    }
+    std::string candidate = resolved + component;
+    if (!lost && !exists(candidate) && component != "." && component != "..") {
+      const std::string parent = resolved.empty() ? std::string(".") : resolved;
+      bool found = false;
+      for (const DirectoryEntry& entry : list_directory(parent, "*")) {
+        if (equal_ignoring_case(entry.name, component)) {
+          candidate = resolved + entry.name;
+          found = true;
+          break;
+        }
+      }
+      if (!found) lost = true;
+    }
+    resolved = candidate;
+    if (slash < path.size()) resolved += '/';
+  }
+  return resolved;
+}
+
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool read_whole_file(const std::string& path, std::string* contents, int* error_number) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error_number != nullptr) *error_number = errno;
+    return false;
+  }
+  struct stat st;
+  contents->clear();
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    if (error_number != nullptr) *error_number = EISDIR;
+    return false;
+  }
+  // One byte beyond the known size lets the second read see the end of the file
+  // without growing the buffer; files that grow or report no size still work.
+  std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  contents->resize(expected + 1);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == contents->size()) contents->resize(filled * 2 + 4096);
+    ssize_t got = ::read(fd, contents->data() + filled, contents->size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (error_number != nullptr) *error_number = errno;
+      ::close(fd);
+      contents->clear();
+      return false;
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  contents->resize(filled);
+  ::close(fd);
+  return true;
+}
+
+std::string error_text(int error_number) {
+  char buffer[256];
+  // GNU strerror_r may return a static string instead of filling the buffer.
+  const char* text = ::strerror_r(error_number, buffer, sizeof buffer);
+  return std::string(text);
+}
+
+int too_many_open_files_error() { return EMFILE; }
+
+}  // namespace trg::platform

@@ -1,0 +1,65 @@
+// File-system services of the engine: status, listing with case-insensitive
+// wildcards, working directory, case-insensitive path resolution, whole-file reads.
+// Paths use '/' separators; nothing here changes the working directory except
+// change_directory().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trg::platform {
+
+struct FileStatus {
+  bool exists = false;
+  bool is_directory = false;
+  bool is_regular = false;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // seconds since the epoch
+};
+
+// Status of `path` (following symbolic links). A missing path has exists == false.
+FileStatus file_status(const std::string& path);
+
+// The current working directory without a trailing '/', or "" when it cannot be read.
+std::string current_directory();
+
+// Changes the working directory; on failure returns false and sets *error to the
+// system's error text.
+bool change_directory(const std::string& path, std::string* error);
+
+struct DirectoryEntry {
+  std::string name;
+  bool is_directory = false;
+  bool is_hidden = false;  // the name starts with '.'
+};
+
+// Entries of `directory` ("" means the working directory) whose names match
+// `pattern` (see wildcard_match), sorted by name in byte order. "." and ".." are
+// never listed. An unreadable directory lists nothing.
+std::vector<DirectoryEntry> list_directory(const std::string& directory, std::string_view pattern);
+
+// Matches `name` against `pattern` with '*' (any run) and '?' (one byte), ignoring
+// case. "*.*" matches every name, also names without a dot.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// Returns `path` itself when it exists; otherwise resolves it component by
+// component to existing entries whose names equal the components ignoring case
+// (the first match in byte order wins). Components that cannot be resolved are
+// kept as written, so a missing file yields a path that still does not exist.
+std::string resolve_case(const std::string& path);
+
+// Deletes a file; returns false when it could not be removed.
+bool remove_file(const std::string& path);
+
+// Reads a whole file into *contents. On failure returns false and sets *error_number.
+bool read_whole_file(const std::string& path, std::string* contents, int* error_number);
+
+// The system's text for an errno value ("No such file or directory").
+std::string error_text(int error_number);
+
+// errno value for "too many open files", for callers that must recognise it.
+int too_many_open_files_error();
+
+}  // namespace trg::platform
