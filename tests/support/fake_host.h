@@ -27,10 +27,12 @@ class FakeClock final : public platform::Clock {
     return platform::WallTime{static_cast<std::int64_t>(now_ms / 1000),
                               static_cast<unsigned>(now_ms % 1000)};
   }
-  std::uint64_t monotonic_ms() override { return now_ms; }
+  // Each reading moves the clock on by `step_ms`, so gated code makes progress.
+  std::uint64_t monotonic_ms() override { return now_ms += step_ms; }
   void sleep_ms(unsigned ms) override { now_ms += ms; }
 
   std::uint64_t now_ms = 1000000;
+  std::uint64_t step_ms = 0;
 };
 
 class ScriptedDialogs final : public platform::Dialogs {

@@ -1,0 +1,180 @@
+#include "analyzer/driver/analyzer_main.h"
+
+#include <new>
+
+#include "analyzer/driver/output_head.h"
+#include "analyzer/driver/run.h"
+#include "analyzer/run/help_listing.h"
+#include "analyzer/run/option_parser.h"
+#include "analyzer/run/run_time_report.h"
+#include "analyzer/run/unwind.h"
+#include "analyzer/run/version.h"
+#include "platform/file_system.h"
+
+namespace trg {
+
+namespace {
+
+// Thrown inside the run to end it early in order (result 0): "nothing to do!",
+// colliding output names, an output file that cannot be opened.
+struct EndRunEarly {};
+
+// Steps 8 to 10: default options, then the command line in argument order, with
+// command files read where they appear.
+void read_options(Run& run) {
+  OptionParser parser(run.options, run.engine, nullptr);
+  parser.apply_default_options();
+  for (std::string& argument : run.arguments) {
+    if (argument.empty()) continue;
+    switch (argument.front()) {
+      case '-':
+        parser.parse_recorded_option(std::string_view(argument).substr(1));
+        argument.clear();
+        break;
+      case '$':
+      case '=':
+        parser.read_command_file(std::string_view(argument).substr(1));
+        argument.clear();
+        break;
+      case '@':
+        break;
+      default:
+        run.options.argument_record.push_back(argument);
+        break;
+    }
+  }
+  run.options.search_names.convert_to_upper();
+  run.options.ignore_names.convert_to_upper();
+}
+
+// Step 13: output files whose names collide end the run in order.
+void check_output_collisions(Run& run) {
+  const AnalyzerOptions& o = run.options;
+  if (o.rtf && o.output_name == o.rtf_name) {
+    run.engine.messages.message("error: identical names for output file and RTF-output file\n");
+    throw EndRunEarly{};
+  }
+}
+
+// Step 16: list files and file arguments, in order, until a stop request.
+void file_pass(Run& run) {
+  for (const std::string& argument : run.arguments) {
+    run.engine.pump.pump();
+    if (argument.empty()) continue;
+    if (run.engine.host.requests().stop) break;
+  }
+}
+
+// Step 21: opens the output file and writes its head.
+void open_output(Run& run) {
+  Messages& messages = run.engine.messages;
+  int error = 0;
+  if (!run.output.open(run.options.output_name, OutputFile::Mode::truncate, kOutputBufferSize,
+                       &error)) {
+    messages.screen("\nerror opening output file %s: %s", run.options.output_name.c_str(),
+                    platform::error_text(error).c_str());
+    throw EndRunEarly{};
+  }
+  run.engine.control.output_file_written = true;
+  messages.screen("\nwriting output file %s", run.options.output_name.c_str());
+  messages.screen("\n");
+  write_output_head(run);
+}
+
+void run_steps(Run& run) {
+  Engine& engine = run.engine;
+  // Step 7: no arguments at all shows the help and ends the run normally.
+  if (run.arguments.empty()) {
+    print_help_by_category(engine.messages);
+    return;
+  }
+  read_options(run);
+  run.options.include_paths.append("");  // step 11: the current directory last
+  check_output_collisions(run);
+  file_pass(run);
+  engine.host.on_scanning_over();
+  if (run.source_file_count == 0) {
+    engine.messages.message("nothing to do!\n");
+    throw EndRunEarly{};
+  }
+  engine.lap_into(Phase::misc);
+  engine.messages.screen("\n");
+  if (!run.options.no_output_file) open_output(run);
+  if (run.output.is_open()) run.output.close();
+  engine.lap_into(Phase::output);
+}
+
+// Step 27 and after: the clean-up runs on every path, exactly once; an abort
+// requested meanwhile waits until the run has returned.
+void clean_up(Run& run) {
+  RunControl& control = run.engine.control;
+  ++control.cleanup_depth;
+  run.output.discard();
+  run.engine.messages.discard_log();
+  run.engine.lap_into(Phase::misc);
+  if (!control.work_directory.empty()) {
+    platform::change_directory(control.saved_directory, nullptr);
+  }
+  --control.cleanup_depth;
+}
+
+void report_run_time(Run& run) {
+  OutputFile appended(run.engine.fatal);
+  OutputFile* file = nullptr;
+  if (run.engine.control.output_file_written &&
+      appended.open(run.options.output_name, OutputFile::Mode::append, kOutputBufferSize,
+                    nullptr)) {
+    file = &appended;
+  }
+  print_run_time_report(run.engine.messages, file, run.engine.control);
+  if (file != nullptr) appended.close();
+}
+
+}  // namespace
+
+RunOutcome run_analyzer(int argc, const char* const* argv, AnalyzerHost& host) {
+  Run run(host);
+  RunControl& control = run.engine.control;
+  for (int i = 1; i < argc; ++i) run.arguments.emplace_back(argv[i]);
+  control.saved_directory = platform::current_directory();
+  try {
+    run.engine.timer.start();
+    run.engine.messages.screen("%s\n", kBanner);
+    try {
+      run_steps(run);
+    } catch (const EndRunEarly&) {
+      control.ending = RunEnding::ended_early;
+    }
+    // Closing checks the last buffered log text; after an unwind the clean-up
+    // drops the log instead.
+    run.engine.messages.close_log();
+  } catch (const RunUnwind&) {
+    control.result = 1;
+    control.ending = RunEnding::unwound;
+  } catch (const std::bad_alloc&) {
+    run.engine.fatal.report_out_of_memory();
+    control.result = 1;
+    control.ending = RunEnding::unwound;
+  }
+  clean_up(run);
+  if (control.result == 0 && run.options.time_report) {
+    try {
+      report_run_time(run);
+    } catch (const RunUnwind&) {
+      control.result = 1;
+      control.ending = RunEnding::unwound;
+    }
+  }
+  return RunOutcome{control.result, control.ending};
+}
+
+int analyzer_main(int argc, const char* const* argv, AnalyzerHost& host) {
+  return run_analyzer(argc, argv, host).result;
+}
+
+int analyzer_main(int argc, const char* const* argv) {
+  ConsoleHost host;
+  return analyzer_main(argc, argv, host);
+}
+
+}  // namespace trg

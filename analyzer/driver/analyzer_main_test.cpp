@@ -1,0 +1,115 @@
+#include "analyzer/driver/analyzer_main.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/file_system.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace trg {
+namespace {
+
+using trg::testing::FakeHost;
+using trg::testing::TempDir;
+
+class AnalyzerMainTest : public ::testing::Test {
+ protected:
+  RunOutcome run(std::vector<const char*> args) {
+    args.insert(args.begin(), "trg");
+    return run_analyzer(static_cast<int>(args.size()), args.data(), host_);
+  }
+  std::string screen() { return host_.screen_.take(); }
+
+  TempDir dir_;
+  trg::testing::ScopedWorkingDirectory cwd_{dir_.path()};
+  FakeHost host_;
+};
+
+TEST_F(AnalyzerMainTest, NoArgumentsShowsBannerAndHelpAndCompletes) {
+  RunOutcome outcome = run({});
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.ending, RunEnding::completed);
+  std::string text = screen();
+  EXPECT_EQ(text.rfind("TRG 1.0 - FORTRAN source code analyzer\n"
+                       "Syntax: TRGWIN [options [$cmdfile]] <[+]file> <@filelist>\n",
+                       0),
+            0u);
+  EXPECT_FALSE(platform::file_status("TRG.LST").exists);
+}
+
+TEST_F(AnalyzerMainTest, OnlyOptionsIsNothingToDoWithoutOutputFile) {
+  RunOutcome outcome = run({"-time"});
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.ending, RunEnding::ended_early);
+  std::string text = screen();
+  EXPECT_EQ(text.rfind("TRG 1.0 - FORTRAN source code analyzer\nnothing to do!\n", 0), 0u);
+  EXPECT_NE(text.find("\nRuntime information [min:sec.msec]"), std::string::npos);
+  EXPECT_FALSE(platform::file_status("TRG.LST").exists);
+}
+
+TEST_F(AnalyzerMainTest, IllegalOptionAndHelpUnwindWithoutRunTimeReport) {
+  RunOutcome outcome = run({"-time", "-A"});
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(outcome.ending, RunEnding::unwound);
+  EXPECT_EQ(screen(),
+            "TRG 1.0 - FORTRAN source code analyzer\n"
+            "illegal option 'A' (use option -? for help)\n");
+  EXPECT_EQ(run({"-??"}).result, 1);
+  EXPECT_EQ(screen().find("----"), std::string::npos);
+}
+
+TEST_F(AnalyzerMainTest, RtfNameCollidingWithOutputEndsEarly) {
+  RunOutcome outcome = run({"-oX.RTF", "-RTFX.RTF", "a.f"});
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.ending, RunEnding::ended_early);
+  EXPECT_NE(screen().find("error: identical names for output file and RTF-output file\n"),
+            std::string::npos);
+}
+
+TEST_F(AnalyzerMainTest, AbortDuringTheRunUnwinds) {
+  // The host's Abort arrives while the banner is shown; the pump acts on it at
+  // its next turn, once 200 ms have passed.
+  host_.clock_.step_ms = 100;
+  host_.events_.on_dispatch = [this] {
+    host_.requests().abort = true;
+    return true;
+  };
+  RunOutcome outcome = run({"-time", "a.f"});
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(screen().find("nothing to do!"), std::string::npos);
+}
+
+TEST_F(AnalyzerMainTest, FullDiskUnderTheLogIsOneMessageAndResultOne) {
+  ASSERT_EQ(::symlink("/dev/full", "TRG.LOG"), 0);
+  RunOutcome outcome = run({"-L", "-time"});
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(outcome.ending, RunEnding::unwound);
+  std::string text = screen();
+  std::string message = "\ndisk full or disk writing error - execution stopped\n";
+  ASSERT_NE(text.find(message), std::string::npos);
+  EXPECT_EQ(text.find(message), text.rfind(message));
+  EXPECT_EQ(text.find("Runtime information"), std::string::npos);
+  EXPECT_EQ(host_.dialogs_.errors, (std::vector<std::string>{"Fatal Error: Disk full or disk writing error!"}));
+
+  // The next run in the same process starts clean: no log, default options.
+  ::unlink("TRG.LOG");
+  host_.dialogs_.errors.clear();
+  outcome = run({"-u"});
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(screen(), "TRG 1.0 - FORTRAN source code analyzer\nnothing to do!\n");
+  EXPECT_FALSE(platform::file_status("TRG.LOG").exists);
+  EXPECT_TRUE(host_.dialogs_.errors.empty());
+}
+
+TEST_F(AnalyzerMainTest, WorkDirectoryIsRestoredAfterTheRun) {
+  std::string before = platform::current_directory();
+  dir_.make_dir("work");
+  run({"-WD=work", "-u"});
+  EXPECT_EQ(platform::current_directory(), before);
+}
+
+}  // namespace
+}  // namespace trg

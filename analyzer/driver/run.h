@@ -1,0 +1,32 @@
+// One analyzer run: everything it creates, owned in one place. Destroying the Run
+// is the clean-up, so nothing of a run survives into the next one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analyzer/run/engine.h"
+#include "analyzer/run/options.h"
+#include "analyzer/run/output_file.h"
+
+namespace trg {
+
+inline constexpr std::size_t kOutputBufferSize = 50000;
+
+struct Run {
+  explicit Run(AnalyzerHost& host) : engine(host), output(engine.fatal) {
+    engine.messages.bind_warning_mask(&options.warning_mask);
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  Engine engine;
+  AnalyzerOptions options;
+  OutputFile output;  // the main output file ("TRG.LST")
+  // The command line without argv[0]; options and command files are emptied once
+  // they have been processed, so that the file pass skips them.
+  std::vector<std::string> arguments;
+  std::size_t source_file_count = 0;
+};
+
+}  // namespace trg
