@@ -47,11 +47,21 @@ void read_options(Run& run) {
   run.options.ignore_names.convert_to_upper();
 }
 
-// Step 13: output files whose names collide end the run in order.
+// Step 13: output files whose names collide end the run in order. The names are
+// compared exactly as they will be opened.
 void check_output_collisions(Run& run) {
   const AnalyzerOptions& o = run.options;
-  if (o.rtf && o.output_name == o.rtf_name) {
-    run.engine.messages.message("error: identical names for output file and RTF-output file\n");
+  const std::string& first_html = run.html_names.report_pages[0];
+  const char* collision = nullptr;
+  if (o.html && o.output_name == first_html) {
+    collision = "error: identical names for output file and HTML-output file\n";
+  } else if (o.rtf && o.output_name == o.rtf_name) {
+    collision = "error: identical names for output file and RTF-output file\n";
+  } else if (o.html && o.rtf && first_html == o.rtf_name) {
+    collision = "error: identical names for HTML-output file and RTF-output file\n";
+  }
+  if (collision != nullptr) {
+    run.engine.messages.message("%s", collision);
     throw EndRunEarly{};
   }
 }
@@ -90,6 +100,7 @@ void run_steps(Run& run) {
   }
   read_options(run);
   run.options.include_paths.append("");  // step 11: the current directory last
+  run.html_names = documents::HtmlFileNames::build(run.options.html_path, run.options.html_prefix);
   check_output_collisions(run);
   file_pass(run);
   engine.host.on_scanning_over();

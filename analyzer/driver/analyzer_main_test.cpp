@@ -61,12 +61,28 @@ TEST_F(AnalyzerMainTest, IllegalOptionAndHelpUnwindWithoutRunTimeReport) {
   EXPECT_EQ(screen().find("----"), std::string::npos);
 }
 
-TEST_F(AnalyzerMainTest, RtfNameCollidingWithOutputEndsEarly) {
-  RunOutcome outcome = run({"-oX.RTF", "-RTFX.RTF", "a.f"});
-  EXPECT_EQ(outcome.result, 0);
-  EXPECT_EQ(outcome.ending, RunEnding::ended_early);
-  EXPECT_NE(screen().find("error: identical names for output file and RTF-output file\n"),
-            std::string::npos);
+TEST_F(AnalyzerMainTest, CollidingOutputNamesEndEarly) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"-ox.htm", "-HTMLPREX", "a.f"},
+       "error: identical names for output file and HTML-output file\n"},
+      {{"-oout/trg.htm", "-HTMLout//", "a.f"},
+       "error: identical names for output file and HTML-output file\n"},
+      {{"-oX.RTF", "-RTFX.RTF", "a.f"},
+       "error: identical names for output file and RTF-output file\n"},
+      {{"-HTML", "-RTFtrg.htm", "a.f"},
+       "error: identical names for HTML-output file and RTF-output file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    RunOutcome outcome = run(c.args);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.ending, RunEnding::ended_early);
+    EXPECT_NE(screen().find(c.message), std::string::npos);
+  }
 }
 
 TEST_F(AnalyzerMainTest, AbortDuringTheRunUnwinds) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analyzer/documents/html_file_names.h"
 #include "analyzer/run/engine.h"
 #include "analyzer/run/options.h"
 #include "analyzer/run/output_file.h"
@@ -27,6 +28,7 @@ struct Run {
   // they have been processed, so that the file pass skips them.
   std::vector<std::string> arguments;
   std::size_t source_file_count = 0;
+  documents::HtmlFileNames html_names;
 };
 
 }  // namespace trg
