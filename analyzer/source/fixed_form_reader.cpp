@@ -124,6 +124,7 @@ void FixedFormReader::assemble_statement() {
       line = reader_.read_line();
     }
     reader_.begin_statement();
+    if (line.empty()) continue;
     if (line[0] == kEndOfFileByte) {
       put(kEndOfFileByte);
       return;
@@ -161,6 +162,10 @@ void FixedFormReader::read_ahead() {
   for (;;) {
     std::string_view line = reader_.read_line();
     std::uint32_t number = reader_.line_start();
+    if (line.empty()) {
+      if (appended > 0) gap_after_continuation = true;
+      continue;
+    }
     if (line[0] == kEndOfFileByte || line[0] == '#') break;
     if (comment_character(line[0])) {
       reader_.add_comment_bytes(line.size());

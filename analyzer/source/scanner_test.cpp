@@ -80,14 +80,16 @@ TEST_F(ScannerWarningsTest, OptionsThatEnableOrSilenceWarnings) {
 }
 
 TEST_F(ScannerTest, RewindGivesTheSamePassWithoutRepeatingWarnings) {
-  const std::string source = "C note\n" + beyond72("      CALL A(X)", "0001") +
+  // The empty first line follows the end-of-file line of the first pass in the
+  // reader's line buffer: it must still read as empty.
+  const std::string source = "\nC note\n" + beyond72("      CALL A(X)", "0001") +
                              std::string("     &  ,Y\0)\n", 13) + s("END");
   open(source);
   const std::string first = rest_of_tokens();
   const std::string warnings = screen();
   EXPECT_EQ(warnings,
-            "/src/T.F(2): warning: characters beyond column 72\n"
-            "/src/T.F(3): warning: unexpected character '0x00' (EOS) found\n");
+            "/src/T.F(3): warning: characters beyond column 72\n"
+            "/src/T.F(4): warning: unexpected character '0x00' (EOS) found\n");
   const std::uint32_t lines = scanner_->physical_lines();
   const std::uint32_t code = scanner_->code_lines();
   const std::uint32_t comments = scanner_->comment_bytes();
