@@ -47,7 +47,7 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target scanner_fuzzer
 	@mkdir -p fuzz-corpus/scanner
 	$(FUZZ_BUILD)/analyzer/source/scanner_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
-	  -timeout=10 -jobs=1 -workers=1 -artifact_prefix=fuzz-corpus/ \
+	  -timeout=10 -artifact_prefix=fuzz-corpus/ \
 	  fuzz-corpus/scanner analyzer/source/fuzz_inputs
 
 clean:

@@ -31,7 +31,9 @@ class CharacterClasses {
   std::array<bool, 256> plain_{};
 };
 
-inline char to_upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char to_upper_ascii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace trg::source

@@ -187,18 +187,16 @@ void FixedFormReader::read_ahead() {
       ++appended;
       ++statement_lines_;
     } else if (!reader_.rewound()) {
-      context_.report(Kind::warning, Gate::messages_on, reader_.line_file(), number,
-                      kLevelDetail, "too many continuation lines (> %u)", limit);
+      context_.report(Kind::warning, Gate::messages_on, reader_.line_file(), number, kLevelDetail,
+                      "too many continuation lines (> %u)", limit);
     }
   }
   line_pending_ = true;
   reader_.set_lookahead_pending(true);
   if (continued_after_gap && !reader_.rewound()) {
     std::uint32_t current = reader_.line_start();
-    context_.report(Kind::warning, Gate::messages_on, reader_.line_file(), current,
-                    kLevelDetail,
-                    "comment or empty line between continuation lines at or near line %u",
-                    current);
+    context_.report(Kind::warning, Gate::messages_on, reader_.line_file(), current, kLevelDetail,
+                    "comment or empty line between continuation lines at or near line %u", current);
   }
   reader_.set_reading_ahead(false);
 }
@@ -265,7 +263,8 @@ int FixedFormReader::next_token() {
   if (is_digit(c)) {
     std::size_t end = cursor_;
     while (end < length_ && is_digit(s[end])) ++end;
-    if (!copy_upper(cursor_, end - cursor_)) context_.token_overflow(reader_.reported_file(), reader_.reported_line(), reader_.rewound());
+    if (!copy_upper(cursor_, end - cursor_))
+      context_.token_overflow(reader_.reported_file(), reader_.reported_line(), reader_.rewound());
     cursor_ = end;
     return deliver(TOK_NUMBER);
   }

@@ -62,9 +62,9 @@ class FixedFormReader {
 
   Compression state_ = Compression::outside;
   char quote_ = 0;
-  bool line_pending_ = false;      // the reader's line is the next statement's first line
+  bool line_pending_ = false;          // the reader's line is the next statement's first line
   std::uint32_t statement_lines_ = 0;  // physical lines the statement was built from
-  bool lines_counted_ = false;     // its lines were added to code_lines
+  bool lines_counted_ = false;         // its lines were added to code_lines
 };
 
 }  // namespace trg::source

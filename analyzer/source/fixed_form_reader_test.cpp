@@ -76,8 +76,8 @@ TEST_F(FixedFormTest, TokenStreams) {
       {"marker lines give no token", "      # 7 '/inc/A.INC'\n" + s("X = 1"), "X:n =:d 1:# EOF"},
       {"last line without line feed", "      X = 1", "X:n =:d 1:# EOF"},
       {"empty file", "", "EOF"},
-      {"columns beyond 72 belong to the statement",
-       s("X = 1" + std::string(61, ' ') + "99"), "X:n =:d 199:# EOF"},
+      {"columns beyond 72 belong to the statement", s("X = 1" + std::string(61, ' ') + "99"),
+       "X:n =:d 199:# EOF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

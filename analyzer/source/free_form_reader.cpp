@@ -25,8 +25,7 @@ void FreeFormReader::add(char c, bool& overflow) {
   if (!context_.token.append(c)) {
     overflow = true;
     // Returns only with -ignoflow; the rest of the token is then dropped.
-    context_.token_overflow(reader_.statement_file(), reader_.statement_line(),
-                            reader_.rewound());
+    context_.token_overflow(reader_.statement_file(), reader_.statement_line(), reader_.rewound());
   }
 }
 
@@ -83,7 +82,8 @@ int FreeFormReader::read_word(int first) {
   if (is_digit(first)) return deliver(TOK_NUMBER);
   if (context_.keywords_on) {
     const KeywordEntry* keyword = lookup_keyword(token.view(), kKeywordFreeForm);
-    if (keyword != nullptr) return deliver((keyword->flags & kKeywordType) ? TOK_TYPE : TOK_KEYWORD);
+    if (keyword != nullptr)
+      return deliver((keyword->flags & kKeywordType) ? TOK_TYPE : TOK_KEYWORD);
   }
   return deliver(TOK_NAME);
 }

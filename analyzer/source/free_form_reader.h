@@ -13,8 +13,7 @@ namespace trg::source {
 class FreeFormReader {
  public:
   // `reader` must outlive this object.
-  FreeFormReader(ScanContext& context, SourceReader& reader)
-      : context_(context), reader_(reader) {}
+  FreeFormReader(ScanContext& context, SourceReader& reader) : context_(context), reader_(reader) {}
 
   // The next token into context.token / context.token_type: 1, or -1 at the end
   // of the file (text "\xff", TOK_DELIM) and after an unclosed constant (TOK_ERROR).

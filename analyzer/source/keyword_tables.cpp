@@ -13,6 +13,7 @@ namespace {
 
 // Flags: 1 FORTRAN 77, 2 FORTRAN 90, 16 type keyword; entries with neither 1 nor 2
 // (ASSERT, DELETE, MAP, ...) are kept for their place but never match.
+// clang-format off
 constexpr KeywordEntry kKeywords[] = {
     {"ACCEPT", 3}, {"ALLOCATABLE", 2}, {"ALLOCATE", 2}, {"APPEND", 3}, {"ASSERT", 8},
     {"ASSIGNMENT", 2}, {"ASSIGN", 3}, {"AUTOMATIC", 3}, {"BACKSPACE", 3}, {"BLOCKDATA", 3},
@@ -67,13 +68,14 @@ constexpr std::string_view kIntrinsics[] = {
     "ZEXP", "ZEXT", "ZLOG", "ZMAX", "ZMIN", "ZNORM2", "ZNRM2", "ZNRSQ", "ZROTG", "ZROT", "ZSCAL",
     "ZSET", "ZSIN", "ZSQRT", "ZSUM", "ZSWAP", "ZVCAL", "ZZAXPY",
 };
+// clang-format on
 static_assert(std::size(kKeywords) == 123);
 static_assert(std::size(kIntrinsics) == 268);
 
 constexpr std::string_view kIoKeywords[] = {"CLOSE", "FORMAT", "INQUIRE", "OPEN",
                                             "PRINT", "READ",   "REWIND",  "WRITE"};
-constexpr std::string_view kDotOperators[] = {".FALSE.", ".TRUE.", ".EQ.",  ".NE.",  ".LE.",
-                                              ".LT.",    ".GE.",   ".GT.",  ".AND.", ".OR.",
+constexpr std::string_view kDotOperators[] = {".FALSE.", ".TRUE.", ".EQ.", ".NE.",  ".LE.",
+                                              ".LT.",    ".GE.",   ".GT.", ".AND.", ".OR.",
                                               ".EQV.",   ".NEQV.", ".NOT."};
 constexpr std::string_view kPercentFunctions[] = {"%DESCR", "%LOC", "%REF", "%VAL"};
 
@@ -98,7 +100,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 // Entry numbers per group, in table order.
 template <std::size_t N, typename Entry, typename TextOf>
 std::array<std::vector<std::uint16_t>, kGroups> build_index(const Entry (&table)[N],
-                                                           TextOf text_of) {
+                                                            TextOf text_of) {
   std::array<std::vector<std::uint16_t>, kGroups> index;
   for (std::size_t i = 0; i < N; ++i) {
     index[group_of(text_of(table[i])[0])].push_back(static_cast<std::uint16_t>(i));
@@ -107,8 +109,7 @@ std::array<std::vector<std::uint16_t>, kGroups> build_index(const Entry (&table)
 }
 
 const std::array<std::vector<std::uint16_t>, kGroups>& keyword_index() {
-  static const auto index =
-      build_index(kKeywords, [](const KeywordEntry& e) { return e.text; });
+  static const auto index = build_index(kKeywords, [](const KeywordEntry& e) { return e.text; });
   return index;
 }
 
@@ -145,7 +146,13 @@ const KeywordEntry* lookup_keyword(std::string_view text, unsigned language_flag
 std::string_view lookup_io_keyword(std::string_view text, bool exact) {
   if (text.empty()) return {};
   switch (upper(text[0])) {
-    case 'C': case 'F': case 'I': case 'O': case 'P': case 'R': case 'W':
+    case 'C':
+    case 'F':
+    case 'I':
+    case 'O':
+    case 'P':
+    case 'R':
+    case 'W':
       break;
     default:
       return {};

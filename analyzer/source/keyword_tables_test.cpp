@@ -29,7 +29,7 @@ TEST(KeywordTablesTest, StatementKeywordsByPrefixInTableOrder) {
       {"INX", "-", "IN"},
       {"PRECISIONX", "PRECISION/type", "PRECISION/type"},
       {"SELECTCASE", "-", "SELECTCASE"},
-      {"ASSERT", "-", "-"},   // flags hold neither language
+      {"ASSERT", "-", "-"},  // flags hold neither language
       {"VOLATILE", "-", "-"},
       {"MAP", "-", "-"},
       {"$include 'x'", "$INCLUDE", "$INCLUDE"},  // the group of everything but letters

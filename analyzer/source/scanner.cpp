@@ -30,9 +30,8 @@ bool Scanner::push_file(const std::string& path, SourceForm form, model::SourceF
 
 void Scanner::push_text(std::string contents, std::string directory, std::string name,
                         SourceForm form, model::SourceFile* record) {
-  stack_.push_back(std::make_unique<OpenReader>(context_, std::move(contents),
-                                                std::move(directory), std::move(name), record,
-                                                form));
+  stack_.push_back(std::make_unique<OpenReader>(context_, std::move(contents), std::move(directory),
+                                                std::move(name), record, form));
   stack_.back()->reader.set_marker_listener(marker_listener_);
 }
 

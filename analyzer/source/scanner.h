@@ -36,8 +36,8 @@ class Scanner final : public PositionSource {
   bool push_file(const std::string& path, SourceForm form, model::SourceFile* record,
                  int* error_number);
   // Pushes a reader over `contents` (tests, generated text).
-  void push_text(std::string contents, std::string directory, std::string name,
-                 SourceForm form, model::SourceFile* record = nullptr);
+  void push_text(std::string contents, std::string directory, std::string name, SourceForm form,
+                 model::SourceFile* record = nullptr);
   // Closes the top reader; the one below goes on where it stopped.
   void pop_reader();
   // Pops readers until `depth` remain (after ScanAbandoned: back to the depth the
@@ -112,10 +112,9 @@ class Scanner final : public PositionSource {
 
  private:
   struct OpenReader {
-    OpenReader(ScanContext& context, std::string contents, std::string directory,
-               std::string name, model::SourceFile* record, SourceForm form)
-        : reader(context, std::move(contents), std::move(directory), std::move(name), record,
-                 form),
+    OpenReader(ScanContext& context, std::string contents, std::string directory, std::string name,
+               model::SourceFile* record, SourceForm form)
+        : reader(context, std::move(contents), std::move(directory), std::move(name), record, form),
           fixed(context, reader),
           free(context, reader) {}
     SourceReader reader;

@@ -19,7 +19,8 @@ std::uint64_t read_all(Scanner& scanner, std::size_t size, std::uint8_t steer) {
   for (std::size_t count = 0;; ++count) {
     if (count > limit) std::abort();  // every token must consume input
     int result = scanner.next_token();
-    digest = (digest ^ scanner.token_type() ^ (scanner.token_text().size() << 10)) * 1099511628211ull;
+    digest =
+        (digest ^ scanner.token_type() ^ (scanner.token_text().size() << 10)) * 1099511628211ull;
     if (result < 0) return digest;
     if (scanner.token_text().size() > kTokenLimit) std::abort();
     // The recognizer's moves: look at the rest, skip into it, drop it, keywords off.

@@ -157,7 +157,8 @@ TEST_F(ScannerTest, OverlongTokenAbandonsTheFileWithItsIncludes) {
 TEST_F(ScannerTest, ReadsFilesAndReopensOnAnotherFile) {
   trg::testing::TempDir dir;
   const std::string path = dir.write("src/main.f", s("CALL X"));
-  const std::string intermediate = dir.write("src/main.II", "      # 1 '" + path + "'\n" + s("CALL Y"));
+  const std::string intermediate =
+      dir.write("src/main.II", "      # 1 '" + path + "'\n" + s("CALL Y"));
   scanner_ = std::make_unique<Scanner>(options_, engine_.messages, nullptr);
   int error = 0;
   EXPECT_FALSE(scanner_->push_file(dir / "missing.f", SourceForm::fixed_form, nullptr, &error));

@@ -16,17 +16,28 @@ namespace trg::source::testing {
 
 inline std::string type_code(unsigned type) {
   switch (type) {
-    case TOK_DELIM: return "d";
-    case TOK_NAME: return "n";
-    case TOK_NUMBER: return "#";
-    case TOK_KEYWORD: return "k";
-    case TOK_TYPE: return "t";
-    case TOK_CHAR1: return "c1";
-    case TOK_CHAR2: return "c2";
-    case TOK_BRACE: return "b";
-    case TOK_BUILTIN: return "i";
-    case TOK_ERROR: return "e";
-    default: return "?";
+    case TOK_DELIM:
+      return "d";
+    case TOK_NAME:
+      return "n";
+    case TOK_NUMBER:
+      return "#";
+    case TOK_KEYWORD:
+      return "k";
+    case TOK_TYPE:
+      return "t";
+    case TOK_CHAR1:
+      return "c1";
+    case TOK_CHAR2:
+      return "c2";
+    case TOK_BRACE:
+      return "b";
+    case TOK_BUILTIN:
+      return "i";
+    case TOK_ERROR:
+      return "e";
+    default:
+      return "?";
   }
 }
 

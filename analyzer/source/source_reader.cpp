@@ -108,7 +108,8 @@ int SourceReader::read_char_slow() {
       count_line_feed();
       return '\n';
     case '\t':
-      if (context_.options.tabwarn) character_warning(kLevelMain, "tabulator character '0x09' found");
+      if (context_.options.tabwarn)
+        character_warning(kLevelMain, "tabulator character '0x09' found");
       return '\t';
     case 0xff:
       if (!more) return -1;

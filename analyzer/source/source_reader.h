@@ -25,8 +25,7 @@ namespace trg::source {
 class MarkerListener {
  public:
   virtual ~MarkerListener() = default;
-  virtual model::SourceFile* file_for_marker(std::string_view directory,
-                                             std::string_view name) = 0;
+  virtual model::SourceFile* file_for_marker(std::string_view directory, std::string_view name) = 0;
 };
 
 // What skip_c_comment() found after a '/'.
@@ -41,8 +40,8 @@ class SourceReader {
   static constexpr std::size_t kLineLimit = 132;
 
   // `directory` ends with '/' (or is empty); `record` may be null.
-  SourceReader(ScanContext& context, std::string contents, std::string directory,
-               std::string name, model::SourceFile* record, SourceForm form);
+  SourceReader(ScanContext& context, std::string contents, std::string directory, std::string name,
+               model::SourceFile* record, SourceForm form);
   SourceReader(const SourceReader&) = delete;
   SourceReader& operator=(const SourceReader&) = delete;
 

@@ -38,8 +38,10 @@ TEST_F(SourceReaderTest, CharacterRules) {
       {"0xff inside becomes a blank", "x\n\xff\ny", "x<10> <10>y",
        "/src/T.F(2): warning: unknown/illegal character '0xff' (-1, not at EOF)\n"},
       {"0xff at the end ends the file", "ab\xff", "ab", ""},
-      {"0x1a inside becomes a blank", "a\x1a" "b", "a b",
-       "/src/T.F(1): warning: unexpected character '0x1a' (^Z) not at EOF\n"},
+      {"0x1a inside becomes a blank",
+       "a\x1a"
+       "b",
+       "a b", "/src/T.F(1): warning: unexpected character '0x1a' (^Z) not at EOF\n"},
       {"0x1a at the end ends the file", "ab\n\x1a", "ab<10>", ""},
       {"tab passes without -tabwarn", "a\tb", "a<9>b", ""},
   };

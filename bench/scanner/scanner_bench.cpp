@@ -47,7 +47,8 @@ double cpu_seconds() {
 bool has_extension(const std::string& name, std::string_view extension) {
   if (name.size() <= extension.size()) return false;
   std::string tail = name.substr(name.size() - extension.size());
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return tail == extension;
 }
 
@@ -102,8 +103,9 @@ int main(int argc, char** argv) {
     scanner.pop_reader();
   }
   const double seconds = cpu_seconds() - start;
-  std::printf("files %zu  lines %llu  code lines %llu  bytes %llu  tokens %llu  message bytes %zu\n",
-              paths.size(), lines, code, bytes, tokens, host.screen_.bytes);
+  std::printf(
+      "files %zu  lines %llu  code lines %llu  bytes %llu  tokens %llu  message bytes %zu\n",
+      paths.size(), lines, code, bytes, tokens, host.screen_.bytes);
   std::printf("cpu %.3f s  (%.1f ns/byte, %.0f lines/s)\n", seconds,
               seconds * 1e9 / static_cast<double>(bytes ? bytes : 1),
               static_cast<double>(lines) / (seconds > 0 ? seconds : 1e-9));
