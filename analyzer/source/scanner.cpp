@@ -48,6 +48,7 @@ SourceForm Scanner::current_form() const {
 }
 
 void Scanner::rewind() {
+  if (stack_.empty()) return;
   OpenReader& top = *stack_.back();
   top.reader.rewind();
   top.fixed.reset();
@@ -56,6 +57,7 @@ void Scanner::rewind() {
 }
 
 bool Scanner::reopen(const std::string& path, int* error_number) {
+  if (stack_.empty()) return false;
   std::string contents;
   int error = 0;
   if (!platform::read_whole_file(path, &contents, &error)) {
@@ -69,6 +71,11 @@ bool Scanner::reopen(const std::string& path, int* error_number) {
 }
 
 int Scanner::next_token() {
+  if (stack_.empty()) {
+    context_.token.assign(std::string_view(&kEndOfFileByte, 1));
+    context_.token_type = TOK_DELIM;
+    return kTokenEnd;
+  }
   OpenReader& top = *stack_.back();
   return top.reader.form() == SourceForm::fixed_form ? top.fixed.next_token()
                                                      : top.free.next_token();

@@ -58,13 +58,14 @@ class Scanner final : public PositionSource {
   // scanner warning is given twice for one file.
   void rewind();
   // The top reader reads `path` (the intermediate file) from its start instead,
-  // keeping its identity. On failure nothing changes and *error_number is set.
+  // keeping its identity. On failure (or without a reader) nothing changes and
+  // false is returned, with *error_number set when the file could not be read.
   bool reopen(const std::string& path, int* error_number);
 
   // --- Tokens -----------------------------------------------------------------
   // Reads the next token of the top reader in its form: 1, or -1 at the end of the
-  // file (text "\xff", TOK_DELIM) and after an unclosed constant (TOK_ERROR; then
-  // only end-of-file follows). May throw ScanAbandoned (see scan_context.h) and
+  // file (text "\xff", TOK_DELIM; also when no reader is open) and after an
+  // unclosed constant (TOK_ERROR; then only end-of-file follows). May throw ScanAbandoned (see scan_context.h) and
   // whatever the pump throws to unwind the run.
   int next_token();
   std::string_view token_text() const { return context_.token.view(); }

@@ -109,7 +109,8 @@ class SourceReader {
     }
     return read_char_slow();
   }
-  // Gives back one character (at most one is held); a line feed takes its counts back.
+  // Gives back one character; a line feed takes its counts back. One character is
+  // held: a second unread before the next read replaces the first. -1 is ignored.
   void unread_char(int c);
   // The next byte when it needs no check and nothing is pushed back, else -1;
   // skip_peeked() then takes it.
