@@ -227,6 +227,24 @@ std::string_view SourceReader::read_line() {
     line_identity_ = current_;
     int c;
     for (;;) {
+      // Runs of bytes that need no check are copied straight from the buffer.
+      if (!has_pushback_ && !at_line_start_) {
+        const CharacterClasses& chars = context_.chars;
+        const char* data = data_.data();
+        std::size_t p = pos_;
+        const std::size_t end = data_.size();
+        while (p < end) {
+          unsigned char b = static_cast<unsigned char>(data[p]);
+          if (!chars.plain(b) || b == '\t') break;
+          if (line_length_ < kLineLimit) {
+            line_[line_length_++] = static_cast<char>(b);
+          } else if (!dropping) {
+            break;  // the warning is given below
+          }
+          ++p;
+        }
+        pos_ = p;
+      }
       c = read_char();
       if (c == '\n' || c < 0) break;
       if (c == '\t') {
