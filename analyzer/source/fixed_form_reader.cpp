@@ -1,0 +1,432 @@
+#include "analyzer/source/fixed_form_reader.h"
+
+#include "analyzer/source/keyword_tables.h"
+
+namespace trg::source {
+
+using Kind = ScanContext::Kind;
+using Gate = ScanContext::Gate;
+
+namespace {
+
+constexpr std::size_t kFirstColumn = 6;  // columns 1 to 6: label and continuation mark
+constexpr std::size_t kLastColumn = 72;
+
+bool comment_character(char c) { return c == 'C' || c == 'c' || c == '*' || c == '!'; }
+
+}  // namespace
+
+FixedFormReader::FixedFormReader(ScanContext& context, SourceReader& reader)
+    : context_(context),
+      reader_(reader),
+      // Every source character yields at most two (a closing quote gains a blank).
+      capacity_((static_cast<std::size_t>(context.options.max_continuation_lines) + 1) * 2 *
+                    (SourceReader::kLineLimit + 1) +
+                8),
+      statement_(new char[capacity_]) {}
+
+void FixedFormReader::reset() {
+  length_ = 0;
+  cursor_ = 0;
+  state_ = Compression::outside;
+  line_pending_ = false;
+  statement_lines_ = 0;
+  lines_counted_ = false;
+}
+
+bool FixedFormReader::empty_line(std::string_view line) const {
+  return line.size() <= kFirstColumn || line.find_first_not_of(' ', kFirstColumn) == line.npos;
+}
+
+void FixedFormReader::check_column_72(std::string_view line, std::uint32_t line_number) {
+  if (line.size() <= kLastColumn || context_.options.no_warn72 || !context_.messages_on ||
+      reader_.rewound()) {
+    return;
+  }
+  for (std::size_t i = kLastColumn; i < line.size(); ++i) {
+    if (context_.chars.identifier(static_cast<unsigned char>(line[i]))) {
+      context_.report(Kind::warning, Gate::messages_on, reader_.line_file(), line_number,
+                      kLevelDetail, "characters beyond column 72");
+      return;
+    }
+  }
+}
+
+// Blanks go outside constants; '!' (and '@' with -USYSCMT) ends the line's text,
+// the rest counting as comment; a closed constant is followed by one blank. The
+// constant state carries over to the next continuation line.
+void FixedFormReader::compress(std::string_view text) {
+  const bool escapes = context_.options.backslash_escapes;
+  const bool at_comment = context_.options.unisys_comment;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    switch (state_) {
+      case Compression::after_backslash:
+        state_ = Compression::inside;
+        if (c == '\\' || (c == quote_ && (quote_ == '"' || escapes))) {
+          put(c);
+          continue;
+        }
+        break;  // an ordinary character inside the constant
+      case Compression::after_quote:
+        if (c == '\'') {  // a doubled apostrophe stays inside
+          put(c);
+          state_ = Compression::inside;
+          continue;
+        }
+        put(' ');
+        state_ = Compression::outside;
+        break;
+      default:
+        break;
+    }
+    if (state_ == Compression::outside) {
+      if (c == ' ') continue;
+      if (c == '!' || (c == '@' && at_comment)) {
+        reader_.add_comment_bytes(text.size() - i);
+        return;
+      }
+      put(c);
+      if (c == '\'' || c == '"') {
+        quote_ = c;
+        state_ = Compression::inside;
+      }
+      continue;
+    }
+    put(c);
+    if (c == '\\') {
+      state_ = Compression::after_backslash;
+    } else if (c == quote_) {
+      if (quote_ == '\'') {
+        state_ = Compression::after_quote;
+      } else {
+        put(' ');
+        state_ = Compression::outside;
+      }
+    }
+  }
+}
+
+void FixedFormReader::assemble_statement() {
+  length_ = 0;
+  cursor_ = 0;
+  state_ = Compression::outside;
+  statement_lines_ = 0;
+  lines_counted_ = false;
+  std::string_view line;
+  for (;;) {
+    bool fresh = !line_pending_;
+    if (line_pending_) {
+      line_pending_ = false;
+      reader_.set_lookahead_pending(false);
+      line = reader_.line();
+    } else {
+      line = reader_.read_line();
+    }
+    reader_.begin_statement();
+    if (line.empty()) continue;
+    if (line[0] == kEndOfFileByte) {
+      put(kEndOfFileByte);
+      return;
+    }
+    if (line[0] == '#') {
+      // A preprocessor line is a statement of its own, never continued.
+      compress(line);
+      if (state_ == Compression::after_quote) put(' ');
+      statement_lines_ = 1;
+      return;
+    }
+    if (comment_character(line[0])) {
+      reader_.add_comment_bytes(line.size());
+      continue;
+    }
+    if (line.size() <= kFirstColumn) continue;
+    if (fresh) check_column_72(line, reader_.line_start());
+    compress(line.substr(kFirstColumn));
+    statement_lines_ = 1;
+    break;
+  }
+  read_ahead();
+  if (state_ == Compression::after_quote) put(' ');
+  state_ = Compression::outside;
+}
+
+// Appends the continuation lines of the statement and stops at the first line of
+// the next one, which stays waiting in the reader's line buffer.
+void FixedFormReader::read_ahead() {
+  const unsigned limit = context_.options.max_continuation_lines;
+  unsigned appended = 0;
+  bool gap_after_continuation = false;
+  bool continued_after_gap = false;
+  reader_.set_reading_ahead(true);
+  for (;;) {
+    std::string_view line = reader_.read_line();
+    std::uint32_t number = reader_.line_start();
+    if (line.empty()) {
+      if (appended > 0) gap_after_continuation = true;
+      continue;
+    }
+    if (line[0] == kEndOfFileByte || line[0] == '#') break;
+    if (comment_character(line[0])) {
+      reader_.add_comment_bytes(line.size());
+      if (appended > 0) gap_after_continuation = true;
+      continue;
+    }
+    if (empty_line(line)) {
+      if (appended > 0) gap_after_continuation = true;
+      continue;
+    }
+    if (line[kFirstColumn - 1] == ' ' && line[0] != '&') {
+      check_column_72(line, number);
+      break;
+    }
+    if (gap_after_continuation) continued_after_gap = true;
+    if (appended < limit) {
+      check_column_72(line, number);
+      compress(line.substr(kFirstColumn));
+      ++appended;
+      ++statement_lines_;
+    } else if (!reader_.rewound()) {
+      context_.report(Kind::warning, Gate::messages_on, reader_.line_file(), number, kLevelDetail,
+                      "too many continuation lines (> %u)", limit);
+    }
+  }
+  line_pending_ = true;
+  reader_.set_lookahead_pending(true);
+  if (continued_after_gap && !reader_.rewound()) {
+    std::uint32_t current = reader_.line_start();
+    context_.report(Kind::warning, Gate::messages_on, reader_.line_file(), current, kLevelDetail,
+                    "comment or empty line between continuation lines at or near line %u", current);
+  }
+  reader_.set_reading_ahead(false);
+}
+
+int FixedFormReader::deliver(unsigned type) {
+  context_.token_type = type;
+  if (!context_.token.empty() && !lines_counted_) {
+    reader_.add_code_lines(statement_lines_);
+    lines_counted_ = true;
+  }
+  return kTokenMore;
+}
+
+int FixedFormReader::end_of_file() {
+  context_.token.assign(std::string_view(&kEndOfFileByte, 1));
+  context_.token_type = TOK_DELIM;
+  reader_.close_code_line();
+  return kTokenEnd;
+}
+
+bool FixedFormReader::copy_upper(std::size_t begin, std::size_t count) {
+  TokenBuffer& token = context_.token;
+  token.clear();
+  const char* s = statement_.get() + begin;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!token.append(to_upper_ascii(s[i]))) return false;
+  }
+  return true;
+}
+
+std::size_t FixedFormReader::identifier_run(std::size_t begin) const {
+  std::size_t end = begin;
+  while (end < length_) {
+    unsigned char c = static_cast<unsigned char>(statement_[end]);
+    if (!context_.chars.identifier(c) || context_.chars.fixed_delimiter(c)) break;
+    ++end;
+  }
+  return end - begin;
+}
+
+int FixedFormReader::next_token() {
+  TokenBuffer& token = context_.token;
+  token.clear();
+  if (reader_.stopped()) return end_of_file();
+  while (cursor_ >= length_) assemble_statement();
+
+  const char* s = statement_.get();
+  unsigned char c = static_cast<unsigned char>(s[cursor_]);
+  if (c == static_cast<unsigned char>(kEndOfFileByte)) return end_of_file();
+  if (c == '\'' || c == '"') return read_constant(static_cast<char>(c));
+  if (context_.chars.fixed_delimiter(c)) {
+    if (c == '.') {
+      std::string_view op = lookup_dot_operator(statement_rest());
+      if (!op.empty()) {
+        token.assign(op);
+        cursor_ += op.size();
+        return deliver(TOK_DELIM);
+      }
+    }
+    token.append(static_cast<char>(c));
+    ++cursor_;
+    return deliver(TOK_DELIM);
+  }
+  if (is_digit(c)) {
+    std::size_t end = cursor_;
+    while (end < length_ && is_digit(s[end])) ++end;
+    if (!copy_upper(cursor_, end - cursor_))
+      context_.token_overflow(reader_.reported_file(), reader_.reported_line(), reader_.rewound());
+    cursor_ = end;
+    return deliver(TOK_NUMBER);
+  }
+  return read_word();
+}
+
+// Everything that starts with a character that is neither a quote, a delimiter
+// nor a digit: unit-local names, keywords, % functions, names, illegal characters.
+int FixedFormReader::read_word() {
+  TokenBuffer& token = context_.token;
+  const char* s = statement_.get();
+  const std::size_t run = identifier_run(cursor_);
+  const std::string_view rest = statement_rest();
+
+  // A name of the current unit is never split into keywords.
+  const model::NameList* locals = context_.unit_locals;
+  if (run > 0 && locals != nullptr && !locals->empty() && run <= kTokenLimit) {
+    copy_upper(cursor_, run);
+    if (locals->contains(token.view())) {
+      bool before_parenthesis = cursor_ + run < length_ && s[cursor_ + run] == '(';
+      unsigned type = TOK_NAME;
+      if (!lookup_io_keyword(token.view(), true).empty() ||
+          (before_parenthesis && !lookup_intrinsic(token.view(), true).empty())) {
+        type = TOK_BUILTIN;
+      }
+      cursor_ += run;
+      return deliver(type);
+    }
+  }
+
+  if (cursor_ == 0 && context_.keywords_on) {
+    std::string_view io = lookup_io_keyword(rest, false);
+    if (!io.empty()) {
+      token.assign(io);
+      cursor_ += io.size();
+      return deliver(TOK_BUILTIN);
+    }
+    const KeywordEntry* keyword = lookup_keyword(rest, kKeywordFixedForm);
+    bool end_of_name = keyword != nullptr && keyword->text == "END" && run > 3;
+    if (keyword != nullptr && !end_of_name) {
+      token.assign(keyword->text);
+      cursor_ += keyword->text.size();
+      return deliver((keyword->flags & kKeywordType) ? TOK_TYPE : TOK_KEYWORD);
+    }
+  }
+
+  if (s[cursor_] == '%') {
+    std::string_view function = lookup_percent_function(rest);
+    if (!function.empty()) {
+      token.assign(function);
+      cursor_ += function.size();
+      return deliver(TOK_BUILTIN);
+    }
+  }
+
+  if (run == 0) return illegal_character();
+
+  if (!copy_upper(cursor_, run)) {
+    // Only reached with -ignoflow: the rest of the name is dropped.
+    context_.token_overflow(reader_.reported_file(), reader_.reported_line(), reader_.rewound());
+  }
+  const std::size_t begin = cursor_;
+  const std::size_t end = cursor_ + run;
+  const bool before_parenthesis = end < length_ && s[end] == '(';
+  const std::string_view text = token.view();
+
+  if (context_.keywords_on) {
+    std::size_t cut = 0;
+    if (text.starts_with("FUNCTION")) {
+      cut = 8;
+    } else if ((text.starts_with("GOTO") || text.starts_with("STOP")) &&
+               ((run > 4 && is_digit(s[begin + 4])) || before_parenthesis || end == length_)) {
+      cut = 4;
+    } else if (text.starts_with("CALL") || text.starts_with("THEN")) {
+      cut = 4;
+    }
+    if (cut > 0) {
+      token.assign(text.substr(0, cut));
+      cursor_ = begin + cut;
+      return deliver(TOK_KEYWORD);
+    }
+  }
+
+  cursor_ = end;
+  if (text == "IF" && begin > 0 && s[begin - 1] == ')' && before_parenthesis) {
+    return deliver(TOK_KEYWORD);
+  }
+  if (context_.keywords_on && !lookup_io_keyword(text, true).empty()) return deliver(TOK_BUILTIN);
+  if (before_parenthesis && !lookup_intrinsic(text, false).empty()) return deliver(TOK_BUILTIN);
+  return deliver(TOK_NAME);
+}
+
+int FixedFormReader::illegal_character() {
+  unsigned char c = static_cast<unsigned char>(statement_[cursor_]);
+  ++cursor_;
+  if (context_.options.charwarn && !reader_.rewound()) {
+    context_.report(Kind::warning, Gate::messages_on, reader_.reported_file(),
+                    reader_.reported_line(), kLevelMain, "unknown/illegal character '0x%02x'", c);
+  }
+  context_.token.clear();
+  return deliver(TOK_ERROR);
+}
+
+// The characters up to the closing quote; '' gives ', \\ gives \, \" gives " and,
+// with -b, \' gives '. A backslash ending the statement continues the constant at
+// the start of the next statement.
+int FixedFormReader::read_constant(char quote) {
+  TokenBuffer& token = context_.token;
+  const bool escapes = context_.options.backslash_escapes;
+  bool overflow = false;
+  auto add = [&](char c) {
+    if (!overflow && !token.append(c)) {
+      overflow = true;
+      context_.token_overflow(reader_.reported_file(), reader_.reported_line(), reader_.rewound());
+    }
+  };
+  std::size_t pos = cursor_ + 1;
+  for (;;) {
+    const char* s = statement_.get();
+    if (pos >= length_) break;
+    char c = s[pos];
+    if (c == '\\') {
+      if (pos + 1 == length_) {
+        assemble_statement();
+        if (statement_[0] == kEndOfFileByte) break;
+        pos = 0;
+        continue;
+      }
+      char next = s[pos + 1];
+      if (next == '\\' || (next == quote && (quote == '"' || escapes))) {
+        add(next);
+        pos += 2;
+      } else {
+        add(c);
+        ++pos;
+      }
+      continue;
+    }
+    if (c == quote) {
+      if (quote == '\'' && pos + 1 < length_ && s[pos + 1] == '\'') {
+        add('\'');
+        pos += 2;
+        continue;
+      }
+      ++pos;
+      if (pos < length_ && s[pos] == ' ') ++pos;
+      cursor_ = pos;
+      return deliver(quote == '\'' ? TOK_CHAR1 : TOK_CHAR2);
+    }
+    add(c);
+    ++pos;
+  }
+  // The statement (or the file) ended inside the constant: the scan of the file stops.
+  cursor_ = length_;
+  if (!reader_.rewound()) {
+    context_.report(Kind::error, Gate::messages_on, reader_.reported_file(),
+                    reader_.reported_line(), kLevelMain,
+                    "unclosed character constant - file scan stopped");
+  }
+  reader_.set_stopped();
+  context_.token_type = TOK_ERROR;
+  return kTokenEnd;
+}
+
+}  // namespace trg::source

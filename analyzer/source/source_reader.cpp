@@ -1,0 +1,338 @@
+#include "analyzer/source/source_reader.h"
+
+#include <utility>
+
+#include "analyzer/run/pump.h"
+
+namespace trg::source {
+
+using Kind = ScanContext::Kind;
+using Gate = ScanContext::Gate;
+
+SourceReader::SourceReader(ScanContext& context, std::string contents, std::string directory,
+                           std::string name, model::SourceFile* record, SourceForm form)
+    : context_(context), data_(std::move(contents)), form_(form) {
+  identities_.push_back(FileIdentity{std::move(directory), std::move(name), record});
+}
+
+void SourceReader::reset_state() {
+  pos_ = 0;
+  comment_bytes_ = 0;
+  code_lines_ = 0;
+  physical_lines_ = 1;
+  line_number_ = 1;
+  statement_line_ = 1;
+  line_has_code_ = false;
+  line_feed_took_code_ = false;
+  has_pushback_ = false;
+  at_line_start_ = true;
+  lookahead_pending_ = false;
+  reading_ahead_ = false;
+  stopped_ = false;
+  line_length_ = 0;
+  line_start_ = 1;
+  identities_.resize(1);
+  current_ = line_identity_ = statement_identity_ = 0;
+}
+
+void SourceReader::rewind() {
+  reset_state();
+  rewound_ = true;
+}
+
+void SourceReader::replace_contents(std::string contents) {
+  data_ = std::move(contents);
+  reset_state();
+}
+
+void SourceReader::close_code_line() {
+  if (line_has_code_) {
+    ++code_lines_;
+    line_has_code_ = false;
+  }
+}
+
+void SourceReader::count_line_feed() {
+  ++line_number_;
+  ++physical_lines_;
+  ++context_.global_line;
+  if (form_ == SourceForm::free_form) statement_line_ = line_number_;
+  line_feed_took_code_ = line_has_code_;
+  if (line_has_code_) {
+    ++code_lines_;
+    line_has_code_ = false;
+  }
+  at_line_start_ = true;
+  if (context_.pump != nullptr) context_.pump->pump();
+}
+
+void SourceReader::uncount_line_feed() {
+  --line_number_;
+  --physical_lines_;
+  --context_.global_line;
+  if (form_ == SourceForm::free_form) statement_line_ = line_number_;
+  if (line_feed_took_code_) {
+    --code_lines_;
+    line_has_code_ = true;
+    line_feed_took_code_ = false;
+  }
+  at_line_start_ = false;
+}
+
+void SourceReader::character_warning(unsigned level, const char* text) {
+  // A line read ahead is already complete; its bytes are not read again.
+  if (lookahead_pending_ || rewound_) return;
+  context_.report(Kind::warning, Gate::messages_on, reading_file(), line_number_, level, "%s",
+                  text);
+}
+
+int SourceReader::read_char_slow() {
+  if (has_pushback_) {
+    has_pushback_ = false;
+    if (pushback_ == '\n') count_line_feed();
+    return pushback_;
+  }
+  if (at_line_start_) {
+    at_line_start_ = false;
+    skip_marker_lines();
+  }
+  if (pos_ >= data_.size()) return -1;
+  unsigned char c = static_cast<unsigned char>(data_[pos_++]);
+  bool more = pos_ < data_.size();
+  switch (c) {
+    case '\r':
+      if (more && data_[pos_] == '\n') ++pos_;
+      count_line_feed();
+      return '\n';
+    case '\n':
+      count_line_feed();
+      return '\n';
+    case '\t':
+      if (context_.options.tabwarn)
+        character_warning(kLevelMain, "tabulator character '0x09' found");
+      return '\t';
+    case 0xff:
+      if (!more) return -1;
+      character_warning(kLevelDetail, "unknown/illegal character '0xff' (-1, not at EOF)");
+      return ' ';
+    case 0x1a:
+      if (!more) return -1;
+      character_warning(kLevelDetail, "unexpected character '0x1a' (^Z) not at EOF");
+      return ' ';
+    case 0x00:
+      character_warning(kLevelDetail, "unexpected character '0x00' (EOS) found");
+      return ' ';
+    default:
+      return c;
+  }
+}
+
+void SourceReader::unread_char(int c) {
+  if (c < 0) return;
+  pushback_ = c;
+  has_pushback_ = true;
+  if (c == '\n') uncount_line_feed();
+}
+
+int SourceReader::skip_blanks() {
+  int c;
+  do {
+    c = read_char();
+  } while (c == ' ' || c == '\t');
+  return c;
+}
+
+void SourceReader::skip_to_line_end() {
+  std::size_t skipped = 0;
+  for (;;) {
+    int c = read_char();
+    if (c < 0) break;
+    if (c == '\n') {
+      unread_char(c);
+      break;
+    }
+    ++skipped;
+  }
+  add_comment_bytes(skipped);
+}
+
+CommentSkip SourceReader::skip_c_comment() {
+  int c = read_char();
+  if (c != '*') {
+    unread_char(c);
+    return CommentSkip::not_a_comment;
+  }
+  std::size_t bytes = 2;  // the opening '/' and '*'
+  int previous = 0;
+  for (;;) {
+    c = read_char();
+    if (c < 0) {
+      context_.report(Kind::warning, Gate::messages_on, reading_file(), line_number_, kLevelMain,
+                      "open comment at end of file");
+      break;
+    }
+    ++bytes;
+    if (previous == '/' && c == '*') {
+      // No second level: the first "*/" still closes the comment.
+      context_.report(Kind::warning, Gate::messages_on, reading_file(), line_number_, kLevelMain,
+                      "nested comment");
+      previous = 0;
+      continue;
+    }
+    if (previous == '*' && c == '/') {
+      std::string_view ahead = upcoming();
+      if (ahead.size() >= 2 && ahead[0] == '/' && ahead[1] == '*') {
+        skip_peeked(2);
+        bytes += 2;
+        previous = 0;
+        continue;
+      }
+      add_comment_bytes(bytes);
+      int next = read_char();
+      unread_char(next);
+      return (next == ' ' || next == '\t') ? CommentSkip::comment_before_blank
+                                           : CommentSkip::comment;
+    }
+    previous = c;
+  }
+  add_comment_bytes(bytes);
+  return CommentSkip::comment;
+}
+
+void SourceReader::append_to_line(char c, bool& dropping) {
+  if (dropping) return;
+  if (line_length_ < kLineLimit) {
+    line_[line_length_++] = c;
+    return;
+  }
+  dropping = true;
+  if (!rewound_) {
+    context_.report(Kind::warning, Gate::messages_on, reading_file(), line_number_, kLevelMain,
+                    "too many characters in line (> %d) - skipped til end of line",
+                    static_cast<int>(kLineLimit));
+  }
+}
+
+std::string_view SourceReader::read_line() {
+  const std::size_t tab = context_.options.tab_size == 0 ? 1 : context_.options.tab_size;
+  for (;;) {
+    line_length_ = 0;
+    bool dropping = false;
+    // Marker lines are taken before the line's number is noted.
+    if (at_line_start_ && !has_pushback_) {
+      at_line_start_ = false;
+      skip_marker_lines();
+    }
+    line_start_ = line_number_;
+    line_identity_ = current_;
+    int c;
+    for (;;) {
+      // Runs of bytes that need no check are copied straight from the buffer.
+      if (!has_pushback_ && !at_line_start_) {
+        const CharacterClasses& chars = context_.chars;
+        const char* data = data_.data();
+        std::size_t p = pos_;
+        const std::size_t end = data_.size();
+        while (p < end) {
+          unsigned char b = static_cast<unsigned char>(data[p]);
+          if (!chars.plain(b) || b == '\t') break;
+          if (line_length_ < kLineLimit) {
+            line_[line_length_++] = static_cast<char>(b);
+          } else if (!dropping) {
+            break;  // the warning is given below
+          }
+          ++p;
+        }
+        pos_ = p;
+      }
+      c = read_char();
+      if (c == '\n' || c < 0) break;
+      if (c == '\t') {
+        // Blanks up to the next column n with (n + 1) a multiple of the tab size.
+        while ((line_length_ + 1) % tab != 0 && !dropping) append_to_line(' ', dropping);
+        continue;
+      }
+      append_to_line(static_cast<char>(c), dropping);
+    }
+    if (c < 0 && line_length_ == 0) {
+      line_[0] = kEndOfFileByte;
+      line_length_ = 1;
+      return line();
+    }
+    if (line_length_ > 0 && line_[0] == '$') continue;
+    return line();
+  }
+}
+
+void SourceReader::skip_marker_lines() {
+  while (pos_ < data_.size() && try_marker_line()) {
+  }
+}
+
+// A marker line: optional blanks, '#', blanks, the line number, blanks, the path in
+// apostrophes or double quotes, optional trailing blanks or digits (the flags a
+// C preprocessor adds), the line end.
+bool SourceReader::try_marker_line() {
+  const std::size_t end = data_.size();
+  std::size_t p = pos_;
+  auto blank = [&](std::size_t i) { return i < end && (data_[i] == ' ' || data_[i] == '\t'); };
+  while (blank(p)) ++p;
+  if (p >= end || data_[p] != '#') return false;
+  ++p;
+  if (!blank(p)) return false;
+  while (blank(p)) ++p;
+  std::uint64_t number = 0;
+  std::size_t digits = 0;
+  while (p < end && is_digit(data_[p]) && digits < 10) {
+    number = number * 10 + static_cast<unsigned>(data_[p] - '0');
+    ++p;
+    ++digits;
+  }
+  if (digits == 0 || number > 0xffffffffu || !blank(p)) return false;
+  while (blank(p)) ++p;
+  if (p >= end || (data_[p] != '\'' && data_[p] != '"')) return false;
+  char quote = data_[p++];
+  std::size_t path_begin = p;
+  while (p < end && data_[p] != quote && data_[p] != '\n' && data_[p] != '\r') ++p;
+  if (p >= end || data_[p] != quote) return false;
+  std::string_view path(data_.data() + path_begin, p - path_begin);
+  ++p;
+  while (p < end && (blank(p) || is_digit(data_[p]))) ++p;
+  if (p < end) {
+    if (data_[p] == '\r') {
+      ++p;
+      if (p < end && data_[p] == '\n') ++p;
+    } else if (data_[p] == '\n') {
+      ++p;
+    } else {
+      return false;
+    }
+  }
+  pos_ = p;
+  apply_marker(path, static_cast<std::uint32_t>(number));
+  return true;
+}
+
+void SourceReader::apply_marker(std::string_view path, std::uint32_t line) {
+  std::size_t slash = path.rfind('/');
+  std::string_view directory = slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  line_number_ = line;
+  std::size_t found = 0;
+  while (found < identities_.size() &&
+         (identities_[found].directory != directory || identities_[found].name != name)) {
+    ++found;
+  }
+  if (found == identities_.size()) {
+    model::SourceFile* record =
+        marker_listener_ != nullptr ? marker_listener_->file_for_marker(directory, name) : nullptr;
+    identities_.push_back(FileIdentity{std::string(directory), std::string(name), record});
+  }
+  current_ = found;
+  if (form_ == SourceForm::free_form) {
+    statement_line_ = line;
+    statement_identity_ = found;
+  }
+}
+
+}  // namespace trg::source
