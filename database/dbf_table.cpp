@@ -126,7 +126,8 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, DbfFailure* fa
     const char* d = &descriptors[i * kDescriptorSize];
     FieldInfo& field = table->fields_[i];
     std::memcpy(field.raw_name.data(), d, field.raw_name.size());
-    field.name.assign(d, ::strnlen(d, kFieldNameLength));
+    const void* nul = std::memchr(d, '\0', kFieldNameLength);
+    field.name.assign(d, nul != nullptr ? static_cast<const char*>(nul) - d : kFieldNameLength);
     field.type = d[11];
     field.width = static_cast<std::uint8_t>(d[16]);
     field.decimals = static_cast<std::uint8_t>(d[17]);

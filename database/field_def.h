@@ -2,6 +2,7 @@
 // name (upper case, at most 10 characters stored), type 'C' or 'N', width, decimals.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
