@@ -1,7 +1,7 @@
 // An open dBASE III table (version 3, no memo file) and its record operations.
 // Invariant: whenever appended records reach the file, they are followed by the
 // 0x0A end marker and the header's record count is rewritten after them, so a
-// reader that opens the file at any moment finds a count that matches the records.
+// reader that opens the file at any moment finds a count of records that are there.
 #pragma once
 
 #include <array>
@@ -75,7 +75,8 @@ class DbfTable {
   // Set and get work on the record buffer only; they fail (no_such_field,
   // wrong_field_type) for an unknown name (matched on its first 10 characters) or
   // a field of the other type. set_number fails with value_does_not_fit when the
-  // decimal text is wider than the field, and leaves asterisks there.
+  // decimal text is wider than the field, and leaves asterisks there; get_number
+  // fails with bad_number when the field holds anything but a number or blanks.
   bool set_text(std::string_view field, std::string_view value);
   bool set_number(std::string_view field, std::int64_t value);
   bool get_text(std::string_view field, std::string* value) const;
