@@ -44,11 +44,13 @@ fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTRG_FUZZ=ON -DTRG_TESTS=OFF -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target scanner_fuzzer
-	@mkdir -p fuzz-corpus/scanner
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target scanner_fuzzer dbf_table_fuzz
+	@mkdir -p fuzz-corpus/scanner fuzz-corpus/dbf
 	$(FUZZ_BUILD)/analyzer/source/scanner_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
 	  -timeout=10 -artifact_prefix=fuzz-corpus/ \
 	  fuzz-corpus/scanner analyzer/source/fuzz_inputs
+	$(FUZZ_BUILD)/database/dbf_table_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
+	  -timeout=10 -artifact_prefix=fuzz-corpus/ fuzz-corpus/dbf
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
