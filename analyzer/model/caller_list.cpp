@@ -8,28 +8,34 @@
 namespace trg::model {
 namespace {
 
-// Byte order of the names, as strcmp on unsigned bytes.
+std::uint32_t prefix_of(const std::string& name) {
+  std::uint32_t prefix = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    prefix <<= 8;
+    if (i < name.size()) prefix |= static_cast<unsigned char>(name[i]);
+  }
+  return prefix;
+}
+
+// Byte order of the names, as strcmp on unsigned bytes. Zero padding keeps the
+// prefixes in that order; equal prefixes leave the decision to the names.
 bool name_less(const CallerEntry& a, const CallerEntry& b) {
+  if (a.name_prefix != b.name_prefix) return a.name_prefix < b.name_prefix;
   return a.caller->name < b.caller->name;
 }
-bool same_name(const CallerEntry& a, const CallerEntry& b) {
-  assert(a.caller->name != b.caller->name || a.caller == b.caller);
-  return a.caller->name == b.caller->name;
+bool same_caller(const CallerEntry& a, const CallerEntry& b) {
+  assert(a.caller == b.caller || a.caller->name != b.caller->name);
+  return a.caller == b.caller;
 }
 
 }  // namespace
 
 void CallerList::add(Item* caller) {
-  // The calls of one unit arrive together, so most repeats are the last entry.
+  // The calls of one unit arrive together, so nearly every repeat is the last
+  // entry. Order is restored when the list is read; not comparing names here
+  // keeps the other items out of the cache while scanning.
   if (!entries_.empty() && entries_.back().caller == caller) return;
-  if (sorted_ == entries_.size()) {
-    if (entries_.empty() || entries_.back().caller->name < caller->name) {
-      entries_.push_back(CallerEntry{caller, 0});
-      ++sorted_;
-      return;
-    }
-  }
-  entries_.push_back(CallerEntry{caller, 0});
+  entries_.push_back(CallerEntry{caller, 0, prefix_of(caller->name)});
 }
 
 void CallerList::normalize() const {
@@ -37,7 +43,7 @@ void CallerList::normalize() const {
   auto tail = entries_.begin() + static_cast<std::ptrdiff_t>(sorted_);
   std::sort(tail, entries_.end(), name_less);
   std::inplace_merge(entries_.begin(), tail, entries_.end(), name_less);
-  entries_.erase(std::unique(entries_.begin(), entries_.end(), same_name), entries_.end());
+  entries_.erase(std::unique(entries_.begin(), entries_.end(), same_caller), entries_.end());
   sorted_ = entries_.size();
 }
 
@@ -58,9 +64,27 @@ std::span<const CallerEntry> CallerList::entries() const {
 
 CallerEntry* CallerList::find(const Item* caller) {
   normalize();
-  auto it = std::lower_bound(
-      entries_.begin(), entries_.end(), caller->name,
-      [](const CallerEntry& entry, const std::string& name) { return entry.caller->name < name; });
+  // Most bodies have a handful of callers: comparing pointers beats a binary
+  // search that reads a name at every step.
+  constexpr std::size_t kLinearLimit = 32;
+  if (entries_.size() <= kLinearLimit) {
+    for (CallerEntry& entry : entries_) {
+      if (entry.caller == caller) return &entry;
+    }
+    return nullptr;
+  }
+  struct Key {
+    std::uint32_t prefix;
+    const std::string& name;
+  };
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), Key{prefix_of(caller->name), caller->name},
+                       [](const CallerEntry& entry, const Key& key) {
+                         if (entry.name_prefix != key.prefix) {
+                           return entry.name_prefix < key.prefix;
+                         }
+                         return entry.caller->name < key.name;
+                       });
   if (it == entries_.end() || it->caller != caller) return nullptr;
   return &*it;
 }

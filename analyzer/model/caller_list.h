@@ -1,7 +1,7 @@
 // The callers of one body: one entry per distinct calling item, in ascending byte
-// order of the callers' names. Adding is amortised O(1) (entries that arrive out of
-// order wait in an unsorted tail, merged in on the next read), so a routine with
-// thousands of callers never costs a quadratic number of moves.
+// order of the callers' names. Adding is O(1): new entries wait in an unsorted tail
+// that the next read sorts and merges in, so a routine with thousands of callers
+// never costs a quadratic number of moves.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,9 @@ struct Item;
 struct CallerEntry {
   Item* caller = nullptr;
   unsigned call_count = 0;  // call sites of the caller's body that reach this body (derived)
+  // The first four bytes of the caller's name, big-endian and zero-padded: orders
+  // most entries without reading the caller.
+  std::uint32_t name_prefix = 0;
 };
 
 class CallerList {

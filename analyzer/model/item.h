@@ -80,6 +80,7 @@ struct FunctionBody {
 
   Item* first_name = nullptr;  // chain of the items sharing this body
   unsigned tally = 0;          // scratch of count_calls; 0 outside it
+  unsigned next_caller = 0;    // scratch of count_calls: a position in `callers`
 };
 
 }  // namespace trg::model

@@ -1,6 +1,7 @@
 #include "analyzer/model/item_index.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "analyzer/model/source_file.h"
 #include "analyzer/run/pump.h"
@@ -23,6 +24,32 @@ std::string_view file_name_of(const Item& item) {
 }
 
 using Compare = int (*)(const Item&, const Item&);
+
+// The first eight bytes folded to upper case, big-endian and zero-padded. Padding
+// sorts a shorter text first, as the full comparison does, so two different
+// prefixes are always in the order of their texts.
+std::uint64_t folded_prefix(std::string_view text) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    prefix <<= 8;
+    if (i < text.size()) prefix |= fold_upper(static_cast<unsigned char>(text[i]));
+  }
+  return prefix;
+}
+
+std::uint64_t primary_key(ItemOrder order, const Item& item) {
+  switch (order) {
+    case ItemOrder::by_calls_to:
+      return item.body->calls_to;
+    case ItemOrder::by_line:
+      return item.body->line;
+    case ItemOrder::by_call_depth:
+      return item.body->call_depth;
+    case ItemOrder::by_name:
+      break;
+  }
+  return 0;
+}
 
 Compare comparison_for(ItemOrder order) {
   switch (order) {
@@ -63,11 +90,27 @@ int compare_by_call_depth(const Item& a, const Item& b) {
 }
 
 void ItemIndex::sort(ItemOrder order) {
+  // Sorting pointers by a comparison that reads both items costs a cache miss per
+  // step on a large model. The leading keys are copied out first: the order's
+  // number and the first eight folded bytes of the name decide nearly every
+  // comparison; the full comparison and creation order settle the rest.
+  struct Keyed {
+    std::uint64_t primary;
+    std::uint64_t name;
+    Item* item;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(items_.size());
+  for (Item* item : items_)
+    keyed.push_back(Keyed{primary_key(order, *item), folded_prefix(item->name), item});
   Compare compare = comparison_for(order);
-  std::sort(items_.begin(), items_.end(), [compare](const Item* a, const Item* b) {
-    int c = compare(*a, *b);
-    return c != 0 ? c < 0 : a->serial < b->serial;
+  std::sort(keyed.begin(), keyed.end(), [compare](const Keyed& a, const Keyed& b) {
+    if (a.primary != b.primary) return a.primary < b.primary;
+    if (a.name != b.name) return a.name < b.name;
+    int c = compare(*a.item, *b.item);
+    return c != 0 ? c < 0 : a.item->serial < b.item->serial;
   });
+  for (std::size_t i = 0; i < keyed.size(); ++i) items_[i] = keyed[i].item;
 }
 
 void clear_visited(const ItemIndex& index) {
@@ -75,6 +118,11 @@ void clear_visited(const ItemIndex& index) {
 }
 
 CallCounts count_calls(const ItemIndex& index, Pump* pump) {
+  Item* pseudo = nullptr;
+  for (Item* item : index) {
+    if (item->is_pseudo()) pseudo = item;
+  }
+
   CallCounts counts;
   // Per body, once: reset what is derived here, and count nodes and edges.
   clear_visited(index);
@@ -86,11 +134,12 @@ CallCounts count_calls(const ItemIndex& index, Pump* pump) {
     body->visited = 1;
     body->calls_to = 0;
     body->call_site_count = static_cast<unsigned>(body->calls.size());
-    bool node = (body->status & (kStatusDefined | kStatusCalled)) != 0 && !item->is_pseudo();
+    body->next_caller = 0;
+    bool node = (body->status & (kStatusDefined | kStatusCalled)) != 0 && item != pseudo;
     if (node) ++counts.defined_or_called;
     for (CallerEntry& entry : body->callers) {
       entry.call_count = 0;
-      if (node && !entry.caller->is_pseudo()) ++counts.caller_relations;
+      if (node && entry.caller != pseudo) ++counts.caller_relations;
     }
   }
   clear_visited(index);
@@ -98,7 +147,10 @@ CallCounts count_calls(const ItemIndex& index, Pump* pump) {
   // Each caller entry counts the calls its item's body makes to the callee body.
   // Walking every body's calls once and tallying them per callee body gives the
   // same numbers as walking each callee's callers, without touching the calls of
-  // a busy caller once per callee.
+  // a busy caller once per callee. Callers come in name order, which for names
+  // of one letter case is the order of every callers list, so each list is
+  // consumed front to back (`next_caller` holds the position) and a search is needed
+  // only when the orders differ.
   std::vector<FunctionBody*> touched;
   i = 0;
   for (Item* caller : index) {
@@ -109,7 +161,14 @@ CallCounts count_calls(const ItemIndex& index, Pump* pump) {
       if (callee->tally++ == 0) touched.push_back(callee);
     }
     for (FunctionBody* callee : touched) {
-      if (CallerEntry* entry = callee->callers.find(caller)) {
+      std::span<CallerEntry> entries = callee->callers.entries();
+      CallerEntry* entry = nullptr;
+      if (callee->next_caller < entries.size() && entries[callee->next_caller].caller == caller) {
+        entry = &entries[callee->next_caller++];
+      } else if ((entry = callee->callers.find(caller)) != nullptr) {
+        callee->next_caller = static_cast<unsigned>(entry - entries.data()) + 1;
+      }
+      if (entry != nullptr) {
         entry->call_count += callee->tally;
         callee->calls_to += callee->tally;
       }

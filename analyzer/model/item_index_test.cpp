@@ -10,6 +10,7 @@
 
 #include "analyzer/model/model.h"
 #include "analyzer/run/engine.h"
+#include "analyzer/run/unwind.h"
 #include "tests/support/fake_host.h"
 
 namespace trg::model {
@@ -120,6 +121,22 @@ TEST_F(ItemIndexTest, CallCountsCountEveryCallSiteAndSkipThePseudoItem) {
   EXPECT_EQ(model_.item_index().size(), 6u);
 }
 
+TEST_F(ItemIndexTest, CallCountsDoNotDependOnLetterCase) {
+  // Byte order of X's callers: C, _Z, a, b; the index takes them as a, b, C, _Z.
+  unit("b", {"X", "X"});
+  unit("C", {"X"});
+  unit("_Z", {"X"});
+  unit("a", {"X"});
+  model_.build_item_index();
+  FunctionBody* x = item("X")->body;
+  EXPECT_EQ(x->calls_to, 5u);
+  std::vector<std::pair<std::string, unsigned>> counts;
+  for (const CallerEntry& entry : x->callers)
+    counts.emplace_back(entry.caller->name, entry.call_count);
+  EXPECT_EQ(counts, (std::vector<std::pair<std::string, unsigned>>{
+                        {"C", 1}, {"_Z", 1}, {"a", 1}, {"b", 2}}));
+}
+
 TEST_F(ItemIndexTest, CallsOfAliasesCountForTheirSharedBody) {
   model_.add_equivalence("X", "Y");
   position_.set(a_for_, 1);
@@ -201,6 +218,22 @@ TEST_F(ItemIndexTest, WithoutCallsThereIsNoTopmostItem) {
   model_.build_item_index();
   EXPECT_EQ(model_.topmost_item(), nullptr);
   EXPECT_EQ(model_.max_call_depth(), 1u);
+}
+
+TEST_F(ItemIndexTest, AbortRequestedDuringTheDerivationsUnwindsTheRun) {
+  model_.set_pump(&engine_.pump);
+  char name[16];
+  for (int i = 0; i < 5000; ++i) {
+    std::snprintf(name, sizeof name, "U%d", i);
+    unit(name, {"LEAF"});
+  }
+  host_.requests().abort = true;
+  try {
+    model_.build_item_index();
+    ADD_FAILURE() << "no unwind";
+  } catch (const RunUnwind& unwind) {
+    EXPECT_EQ(unwind.reason, UnwindReason::abort_requested);
+  }
 }
 
 TEST_F(ItemIndexTest, EmptyModelGivesAnEmptyIndex) {

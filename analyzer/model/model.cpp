@@ -62,17 +62,14 @@ void Model::move_to_pseudo_file(FunctionBody* body) {
 
 // ---- Items ----
 
-Item* Model::find_item(std::string_view name) const {
-  auto it = item_table_.find(name);
-  return it == item_table_.end() ? nullptr : it->second;
-}
+Item* Model::find_item(std::string_view name) const { return item_table_.find(name); }
 
 FunctionBody* Model::new_body() { return &bodies_.emplace_back(); }
 
 Item* Model::new_item(std::string_view name, FunctionBody* body) {
   assert(find_item(name) == nullptr);
   Item& item = items_.emplace_back(name, static_cast<std::uint32_t>(items_.size()));
-  item_table_.emplace(item.name, &item);
+  item_table_.insert(&item);
   item.body = body;
   item.next_name = body->first_name;
   body->first_name = &item;

@@ -17,6 +17,7 @@
 #include "analyzer/model/current_position.h"
 #include "analyzer/model/item.h"
 #include "analyzer/model/item_index.h"
+#include "analyzer/model/item_table.h"
 #include "analyzer/model/name_list.h"
 #include "analyzer/model/source_file.h"
 #include "analyzer/model/status_flags.h"
@@ -164,7 +165,7 @@ class Model {
 
   TypeNamePool types_;
   std::deque<Item> items_;
-  std::unordered_map<std::string_view, Item*> item_table_;
+  ItemTable item_table_;
   std::deque<FunctionBody> bodies_;
 
   std::deque<SourceFile> file_records_;
