@@ -101,8 +101,9 @@ void ItemIndex::sort(ItemOrder order) {
   };
   std::vector<Keyed> keyed;
   keyed.reserve(items_.size());
-  for (Item* item : items_)
+  for (Item* item : items_) {
     keyed.push_back(Keyed{primary_key(order, *item), folded_prefix(item->name), item});
+  }
   Compare compare = comparison_for(order);
   std::sort(keyed.begin(), keyed.end(), [compare](const Keyed& a, const Keyed& b) {
     if (a.primary != b.primary) return a.primary < b.primary;

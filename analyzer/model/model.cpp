@@ -36,7 +36,7 @@ int text_length(std::string_view text) { return static_cast<int>(text.size()); }
 
 Model::Model(Messages& messages, const CurrentPosition* position, Pump* pump)
     : messages_(messages), position_(position), pump_(pump) {
-  // Bodies of mere references point at the empty type from the very start.
+  // Every run starts with the empty type text in the pool, before any other.
   types_.intern("");
 }
 
