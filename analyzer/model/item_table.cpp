@@ -1,0 +1,47 @@
+#include "analyzer/model/item_table.h"
+
+#include <functional>
+
+#include "analyzer/model/item.h"
+
+namespace trg::model {
+
+std::uint64_t ItemTable::hash_of(std::string_view name) {
+  return std::hash<std::string_view>()(name);
+}
+
+Item* ItemTable::find(std::string_view name) const {
+  if (slots_.empty()) return nullptr;
+  std::uint64_t hash = hash_of(name);
+  std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.item == nullptr) return nullptr;
+    if (slot.hash == hash && slot.item->name == name) return slot.item;
+  }
+}
+
+void ItemTable::insert(Item* item) {
+  if ((size_ + 1) * 2 > slots_.size()) grow();
+  std::uint64_t hash = hash_of(item->name);
+  std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].item != nullptr) i = (i + 1) & mask;
+  slots_[i] = Slot{hash, item};
+  ++size_;
+}
+
+void ItemTable::grow() {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  slots_.resize(old.empty() ? 1024 : old.size() * 2);
+  std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.item == nullptr) continue;
+    std::size_t i = slot.hash & mask;
+    while (slots_[i].item != nullptr) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
+}  // namespace trg::model
