@@ -143,8 +143,10 @@ void Model::note_redefinition(Item* item, std::string_view type) {
   const TypeName* site_type = intern_type(type.empty() ? body->type_text() : type);
   item->multiple_definitions.push_back(MultipleDefinition{site_type, where.file, where.line});
 
-  std::string_view directory = body->file != nullptr ? body->file->directory : "";
-  std::string_view file_name = body->file != nullptr ? body->file->name : "";
+  std::string_view directory =
+      body->file != nullptr ? std::string_view(body->file->directory) : std::string_view();
+  std::string_view file_name =
+      body->file != nullptr ? std::string_view(body->file->name) : std::string_view();
   messages_.warning(kLevelMain, "function '%s' redefinition, first definition in <%.*s%.*s, %u>",
                     item->name.c_str(), text_length(directory), directory.data(),
                     text_length(file_name), file_name.data(), body->line);
@@ -185,7 +187,8 @@ void Model::add_equivalence(std::string_view alias, std::string_view target) {
     FunctionBody* old = alias_item->body;
     bool old_defined = (old->status & kStatusDefined) != 0;
     if (old_defined || (!old->calls.empty() && !shared->calls.empty())) {
-      std::string_view file_name = old->file != nullptr ? old->file->name : "";
+      std::string_view file_name =
+          old->file != nullptr ? std::string_view(old->file->name) : std::string_view();
       messages_.warning(kLevelMain,
                         "macro name '%s' already declared, first declaration in <%.*s, %u>, "
                         "status %s\n",
