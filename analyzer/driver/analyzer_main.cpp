@@ -3,6 +3,7 @@
 #include <new>
 
 #include "analyzer/driver/output_head.h"
+#include "analyzer/driver/phases.h"
 #include "analyzer/driver/run.h"
 #include "analyzer/run/help_listing.h"
 #include "analyzer/run/option_parser.h"
@@ -15,14 +16,10 @@ namespace trg {
 
 namespace {
 
-// Thrown inside the run to end it early in order (result 0): "nothing to do!",
-// colliding output names, an output file that cannot be opened.
-struct EndRunEarly {};
-
 // Steps 8 to 10: default options, then the command line in argument order, with
 // command files read where they appear.
 void read_options(Run& run) {
-  OptionParser parser(run.options, run.engine, nullptr);
+  OptionParser parser(run.options, run.engine, &run.model);
   parser.apply_default_options();
   for (std::string& argument : run.arguments) {
     if (argument.empty()) continue;
@@ -66,15 +63,6 @@ void check_output_collisions(Run& run) {
   }
 }
 
-// Step 16: list files and file arguments, in order, until a stop request.
-void file_pass(Run& run) {
-  for (const std::string& argument : run.arguments) {
-    run.engine.pump.pump();
-    if (argument.empty()) continue;
-    if (run.engine.host.requests().stop) break;
-  }
-}
-
 // Step 21: opens the output file and writes its head.
 void open_output(Run& run) {
   Messages& messages = run.engine.messages;
@@ -99,19 +87,32 @@ void run_steps(Run& run) {
     return;
   }
   read_options(run);
-  run.options.include_paths.append("");  // step 11: the current directory last
+  // Step 11: the current directory is searched last; the empty name is entered.
+  run.options.include_paths.append("");
+  run.model.enter_pseudo_item();
   run.html_names = documents::HtmlFileNames::build(run.options.html_path, run.options.html_prefix);
   check_output_collisions(run);
+  if (run.options.read_database) {
+    engine.lap_into(Phase::misc);
+    read_database(run);
+    engine.lap_into(Phase::database_read);
+  }
+  run.model.apply_library_names(run.options.library_names);  // step 15
   file_pass(run);
   engine.host.on_scanning_over();
-  if (run.source_file_count == 0) {
+  if (!has_source_files(run)) {
     engine.messages.message("nothing to do!\n");
     throw EndRunEarly{};
   }
   engine.lap_into(Phase::misc);
   engine.messages.screen("\n");
+  finish_file_phase(run);
   if (!run.options.no_output_file) open_output(run);
-  if (run.output.is_open()) run.output.close();
+  write_reports(run);
+  if (run.output.is_open()) {
+    write_statistics(run);
+    run.output.close();
+  }
   engine.lap_into(Phase::output);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analyzer/documents/html_file_names.h"
+#include "analyzer/model/model.h"
 #include "analyzer/run/engine.h"
 #include "analyzer/run/options.h"
 #include "analyzer/run/output_file.h"
@@ -14,8 +15,13 @@ namespace trg {
 
 inline constexpr std::size_t kOutputBufferSize = 50000;
 
+// Thrown inside a run to end it early in order (result 0): "nothing to do!",
+// colliding output names, an output file that cannot be opened.
+struct EndRunEarly {};
+
 struct Run {
-  explicit Run(AnalyzerHost& host) : engine(host), output(engine.fatal) {
+  explicit Run(AnalyzerHost& host)
+      : engine(host), model(engine.messages, nullptr, &engine.pump), output(engine.fatal) {
     engine.messages.bind_warning_mask(&options.warning_mask);
   }
   Run(const Run&) = delete;
@@ -23,11 +29,11 @@ struct Run {
 
   Engine engine;
   AnalyzerOptions options;
+  model::Model model;
   OutputFile output;  // the main output file ("TRG.LST")
   // The command line without argv[0]; options and command files are emptied once
   // they have been processed, so that the file pass skips them.
   std::vector<std::string> arguments;
-  std::size_t source_file_count = 0;
   documents::HtmlFileNames html_names;
 };
 

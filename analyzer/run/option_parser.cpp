@@ -59,12 +59,6 @@ std::string normalize_css_name(std::string_view rest) {
   return out;
 }
 
-bool valid_alias_name(std::string_view name) {
-  static constexpr std::string_view kAllowed =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_ 0123456789";
-  return !name.empty() && name.find_first_not_of(kAllowed) == std::string_view::npos;
-}
-
 }  // namespace
 
 std::string normalize_option_text(std::string_view text) {
@@ -244,13 +238,8 @@ void OptionParser::parse_D(std::string_view text) {
 
 void OptionParser::add_alias_definition(std::string_view text) {
   options_.alias_texts.append(text);
-  std::string_view definition = trim(text);
-  std::size_t equals = definition.find('=');
-  if (equals == std::string_view::npos) return;
-  std::string_view alias = trim(definition.substr(0, equals));
-  std::string_view target = trim(definition.substr(equals + 1));
-  if (!valid_alias_name(alias) || !valid_alias_name(target)) return;
-  if (aliases_ != nullptr) aliases_->add_equivalence(alias, target);
+  // The model checks the pair and ignores an invalid one without a message.
+  if (model_ != nullptr) model_->add_equivalence_text(text);
 }
 
 void OptionParser::parse_d(std::string_view text) {

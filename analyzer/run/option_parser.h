@@ -8,24 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "analyzer/model/model.h"
 #include "analyzer/run/engine.h"
 #include "analyzer/run/options.h"
 
 namespace trg {
 
-// Receives the -D definitions as they are read, so that they enter the program
-// model in option order.
-class AliasSink {
- public:
-  virtual ~AliasSink() = default;
-  virtual void add_equivalence(std::string_view alias, std::string_view target) = 0;
-};
-
 class OptionParser {
  public:
-  // `aliases` may be null (nothing receives -D definitions then).
-  OptionParser(AnalyzerOptions& options, Engine& engine, AliasSink* aliases)
-      : options_(options), engine_(engine), messages_(engine.messages), aliases_(aliases) {}
+  // -D definitions enter `model` as they are read, so that they link in option
+  // order; `model` may be null when nothing should receive them.
+  OptionParser(AnalyzerOptions& options, Engine& engine, model::Model* model)
+      : options_(options), engine_(engine), messages_(engine.messages), model_(model) {}
 
   // One option without its leading '-'. Records it in the -cmdline record first.
   // Throws RunUnwind for an illegal option and after a help listing.
@@ -92,7 +86,7 @@ class OptionParser {
   AnalyzerOptions& options_;
   Engine& engine_;
   Messages& messages_;
-  AliasSink* aliases_;
+  model::Model* model_;
 };
 
 // Trims blanks at both ends and, for texts of four or more characters, collapses

@@ -18,14 +18,6 @@ using trg::testing::FakeHost;
 using trg::testing::ScopedWorkingDirectory;
 using trg::testing::TempDir;
 
-class RecordingAliases final : public AliasSink {
- public:
-  void add_equivalence(std::string_view alias, std::string_view target) override {
-    pairs.push_back(std::string(alias) + "=" + std::string(target));
-  }
-  std::vector<std::string> pairs;
-};
-
 class OptionParserTest : public ::testing::Test {
  protected:
   void parse(std::initializer_list<const char*> texts) {
@@ -38,8 +30,8 @@ class OptionParserTest : public ::testing::Test {
   FakeHost host_;
   Engine engine_{host_};
   AnalyzerOptions options_;
-  RecordingAliases aliases_;
-  OptionParser parser_{options_, engine_, &aliases_};
+  model::Model model_{engine_.messages};
+  OptionParser parser_{options_, engine_, &model_};
 };
 
 using Check = std::function<void(const AnalyzerOptions&)>;
@@ -216,7 +208,7 @@ TEST_F(OptionParserTest, OptionTextsGiveTheirSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AnalyzerOptions fresh;
-    OptionParser parser(fresh, engine_, &aliases_);
+    OptionParser parser(fresh, engine_, nullptr);
     for (const char* text : c.options) parser.parse_option(text);
     c.check(fresh);
     EXPECT_EQ(screen(), c.screen);
@@ -245,11 +237,18 @@ TEST_F(OptionParserTest, IllegalOptionsAndHelpUnwind) {
 
 TEST_F(OptionParserTest, DefinitionsReachTheModelInOrderAndInvalidOnesAreDropped) {
   dir_.write("defs.lst", "  X = Y\n# comment\n\nbad-name=Z\nA=\n=B\nP Q=R\r\n");
-  parse({"DX=Y", "D@defs.lst", "D X1 = Y1 "});
-  EXPECT_EQ(aliases_.pairs, (std::vector<std::string>{"X=Y", "X=Y", "P Q=R", "X1=Y1"}));
+  parse({"DX=Y", "D@defs.lst", "D X = Z "});
+  // X=Y twice links once; X=Z then moves X and Y together onto Z's body.
+  const model::Item* z = model_.find_item("Z");
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(model_.find_item("X")->body, z->body);
+  EXPECT_EQ(model_.find_item("Y")->body, z->body);
+  EXPECT_EQ(model_.find_item("P Q")->body, model_.find_item("R")->body);
+  for (const char* absent : {"bad-name", "A", "B"}) EXPECT_EQ(model_.find_item(absent), nullptr);
   std::vector<std::string> texts(options_.alias_texts.begin(), options_.alias_texts.end());
   EXPECT_EQ(texts, (std::vector<std::string>{"X=Y", "X = Y", "bad-name=Z", "A=", "=B", "P Q=R",
-                                             " X1 = Y1 "}));
+                                             " X = Z "}));
+  EXPECT_EQ(screen(), "");
 }
 
 TEST_F(OptionParserTest, NameListFiles) {
