@@ -74,8 +74,7 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<DirectoryEntry> list_directory(const std::string& directory,
-                                           std::string_view pattern) {
+std::vector<DirectoryEntry> list_directory(const std::string& directory, std::string_view pattern) {
   std::vector<DirectoryEntry> entries;
   const std::string dir = directory.empty() ? std::string(".") : directory;
   DIR* handle = ::opendir(dir.c_str());
@@ -134,6 +133,14 @@ std::string resolve_case(const std::string& path) {
     if (slash < path.size()) resolved += '/';
   }
   return resolved;
+}
+
+bool file_key(const std::string& path, FileKey* key) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  key->device = static_cast<std::uint64_t>(st.st_dev);
+  key->inode = static_cast<std::uint64_t>(st.st_ino);
+  return true;
 }
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -2,10 +2,12 @@
 // is the clean-up, so nothing of a run survives into the next one.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analyzer/documents/html_file_names.h"
+#include "analyzer/driver/source_phase.h"
 #include "analyzer/model/model.h"
 #include "analyzer/run/engine.h"
 #include "analyzer/run/options.h"
@@ -35,6 +37,8 @@ struct Run {
   // they have been processed, so that the file pass skips them.
   std::vector<std::string> arguments;
   documents::HtmlFileNames html_names;
+  // Made by the file pass; destroyed before the model it reports positions to.
+  std::unique_ptr<SourcePhase> sources;
 };
 
 }  // namespace trg
