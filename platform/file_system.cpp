@@ -74,7 +74,8 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<DirectoryEntry> list_directory(const std::string& directory, std::string_view pattern) {
+std::vector<DirectoryEntry> list_directory(const std::string& directory,
+                                           std::string_view pattern) {
   std::vector<DirectoryEntry> entries;
   const std::string dir = directory.empty() ? std::string(".") : directory;
   DIR* handle = ::opendir(dir.c_str());
