@@ -23,10 +23,17 @@ class UnitLocalsInScanner {
 
 }  // namespace
 
-void FortranRecognizer::collect_function_names() {
+bool FortranRecognizer::collect_function_names() {
+  context_.file_function_names.clear();
+  // Most files define no function: their statements need not be read twice.
+  if (!context_.scanner.has_reader() ||
+      !may_define_functions(context_.scanner.reader().contents())) {
+    return false;
+  }
   context_.tokens.start_file(source::SourceForm::fixed_form);
   context_.unit_locals.clear();
   recognize::collect_function_names(context_);
+  return true;
 }
 
 void FortranRecognizer::recognize(source::SourceForm form, model::SourceFile& top_file) {

@@ -15,7 +15,7 @@ class FortranRecognizer final : public source::LanguageRecognizer {
                     Messages& messages, const model::CurrentPosition& position)
       : context_(scanner, model, options, messages, position) {}
 
-  void collect_function_names() override;
+  bool collect_function_names() override;
   void recognize(source::SourceForm form, model::SourceFile& top_file) override;
 
   // The names the last pre-pass collected.

@@ -7,18 +7,75 @@
 #include "analyzer/run/messages.h"
 #include "analyzer/run/options.h"
 #include "analyzer/source/keyword_tables.h"
+#include "analyzer/source/scanner.h"
 #include "platform/ignore_case.h"
 
 namespace trg::recognize {
 
+namespace {
+
+bool contains_function_word(std::string_view text) {
+  for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
+    if ((text[i] == 'F' || text[i] == 'f') &&
+        starts_with_ignoring_case(text.substr(i), "FUNCTION")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool may_define_functions(std::string_view contents) {
+  constexpr std::string_view kWord = "FUNCTION";
+  bool partial_word = false;  // the last statement line ended with F, FU, ... FUNCTIO
+  std::size_t pos = 0;
+  while (pos < contents.size()) {
+    std::size_t end = contents.find('\n', pos);
+    if (end == std::string_view::npos) end = contents.size();
+    std::string_view line = contents.substr(pos, end - pos);
+    pos = end + 1;
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+      line.remove_suffix(1);
+    }
+    if (line.size() <= 6) continue;  // empty for the statement reader
+    char first = line.front();
+    if (first == 'C' || first == 'c' || first == '*' || first == '!' || first == '$') continue;
+    const bool continuation = first == '&' || (line[5] != ' ' && line.find('\t') > 5);
+    if (partial_word && continuation) return true;
+    if (contains_function_word(line)) return true;
+    partial_word = false;
+    for (std::size_t n = 1; n < kWord.size() && n <= line.size(); ++n) {
+      if (equal_ignoring_case(line.substr(line.size() - n), kWord.substr(0, n)))
+        partial_word = true;
+    }
+  }
+  return false;
+}
+
+// Every token FUNCTION is one the scanner cut from the statement text, so a
+// statement whose text holds no FUNCTION is passed over after its first token;
+// after a FUNCTION, only statement starts are looked at up to the END.
 void collect_function_names(RecognizerContext& context) {
   context.file_function_names.clear();
   TokenFilter& tokens = context.tokens;
+  bool in_function = false;
   while (tokens.next()) {
-    if (!tokens.is("FUNCTION")) continue;
+    if (in_function) {
+      if (is_fixed_unit_end(tokens)) in_function = false;
+      if (tokens.starts_statement()) context.scanner.drop_statement_rest();
+      continue;
+    }
+    if (!tokens.is("FUNCTION")) {
+      if (tokens.starts_statement() && !contains_function_word(tokens.statement_rest())) {
+        context.scanner.drop_statement_rest();
+      }
+      continue;
+    }
     if (!tokens.next_name()) return;
     if (tokens.type() & kNameLike) context.file_function_names.append(tokens.text());
-    if (!skip_to_end(context)) return;
+    in_function = true;
+    if (tokens.starts_statement()) context.scanner.drop_statement_rest();
   }
 }
 

@@ -16,6 +16,11 @@ namespace trg::recognize {
 // file, reading it to its end.
 void collect_function_names(RecognizerContext& context);
 
+// False when no statement of the fixed-form text `contents` can hold the word
+// FUNCTION: no line outside comment lines holds it, nor ends with its start (a
+// continuation line might complete it). The pre-pass would then collect nothing.
+bool may_define_functions(std::string_view contents);
+
 // Declares the names of an EXTERNAL or INTRINSIC statement (the current token) up
 // to its end: EXTERNAL names with P (and I for intrinsic tokens), INTRINSIC names
 // with P and I; with -NOINTR intrinsics are passed over. `in_unit`: the names

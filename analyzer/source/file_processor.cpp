@@ -160,10 +160,11 @@ void FileProcessor::read_and_recognize(SourceForm form) {
   if (form == SourceForm::fixed_form) {
     const SourceReader& reader = scanner_.reader();
     engine_.host.show_progress_file(kPrepassFileLabel, reader.directory() + reader.name());
-    recognizer_->collect_function_names();
-    // The main pass reads the file again from its start, with the scanner's
-    // warnings already given once.
-    scanner_.rewind();
+    if (recognizer_->collect_function_names()) {
+      // The main pass reads the file again from its start, with the scanner's
+      // warnings already given once.
+      scanner_.rewind();
+    }
     show_current_file();
   }
   recognizer_->recognize(form, *top_file_);

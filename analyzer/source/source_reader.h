@@ -74,6 +74,8 @@ class SourceReader {
   std::uint32_t statement_line() const { return statement_line_; }
   // Bytes taken from the file so far.
   std::size_t byte_position() const { return pos_; }
+  // All bytes of the file (or of the intermediate file read instead).
+  std::string_view contents() const { return data_; }
   bool at_end() const { return !has_pushback_ && pos_ >= data_.size(); }
 
   // The line a message about the current position reports: while the fixed-form

@@ -2,6 +2,7 @@
 // them, file arguments, @lists) and prints what the model holds, one record a
 // line, tab-separated:
 //   DEF  <file path>  <name>  <type>  <status>
+//   REDEF <file path>  <name>  <type>  <status>     (a further definition, skipped)
 //   CALL <file path>  <caller>  <callee>  <callee status>
 // Only for comparisons with other tools; the reports are trg's business.
 #include <cstdio>
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
     if (body->status & model::kStatusDefined) {
       std::printf("DEF\t%s\t%s\t%s\t%s\n", path.c_str(), item.name.c_str(),
                   std::string(body->type_text()).c_str(), status.c_str());
+    }
+    for (const model::MultipleDefinition& site : item.multiple_definitions) {
+      std::printf("REDEF\t%s\t%s\t%s\t%s\n", site.file != nullptr ? site.file->path().c_str() : "",
+                  item.name.c_str(), site.type != nullptr ? site.type->text.c_str() : "",
+                  status.c_str());
     }
     for (const model::CallEntry& call : body->calls) {
       std::string callee_status =
