@@ -153,6 +153,8 @@ void TokenFilter::start_file(source::SourceForm form) {
   continuation_ = false;
   after_end_ = false;
   replaced_ = false;
+  statement_bytes_ = pending_bytes_ = 0;
+  statement_comment_bytes_ = pending_comment_bytes_ = 0;
 }
 
 std::string_view TokenFilter::raw_text() const { return scanner_.token_text(); }
@@ -280,6 +282,10 @@ bool TokenFilter::fetch(bool names) {
   bool after_else = false;
   for (;;) {
     const bool begins = free_form_ ? next_starts_statement_ : scanner_.at_statement_start();
+    if (free_form_ && begins && scanner_.has_reader()) {
+      pending_bytes_ = scanner_.byte_position();
+      pending_comment_bytes_ = scanner_.comment_bytes();
+    }
     int result;
     {
       KeywordsOff keywords(scanner_, names);
@@ -290,6 +296,11 @@ bool TokenFilter::fetch(bool names) {
       type_ = TOK_DELIM;
       starts_statement_ = begins;
       return false;
+    }
+    if (!free_form_ && begins) {
+      // The fixed-form reader notes where the statement it assembled began.
+      pending_bytes_ = scanner_.reader().statement_offset();
+      pending_comment_bytes_ = scanner_.reader().statement_comment_bytes();
     }
     const unsigned raw = scanner_.token_type();
     const std::string_view t = raw_text();
@@ -325,6 +336,10 @@ bool TokenFilter::fetch(bool names) {
     }
     after_end_ = free_form_ && begins && equal_ignoring_case(t, "END");
     starts_statement_ = begins;
+    if (begins) {
+      statement_bytes_ = pending_bytes_;
+      statement_comment_bytes_ = pending_comment_bytes_;
+    }
     type_ = settle_type(t, raw);
     return true;
   }

@@ -5,6 +5,8 @@
 // Only names and the statement boundaries of the current form reach the rules.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -73,6 +75,11 @@ class TokenFilter {
   // by `advance` characters (the FUNCTION glued to a type keyword).
   void replace_current(std::string_view text, unsigned type, std::size_t advance);
 
+  // Where the current statement begins in the reader's bytes, and the comment
+  // bytes counted before it.
+  std::size_t statement_bytes() const { return statement_bytes_; }
+  std::uint32_t statement_comment_bytes() const { return statement_comment_bytes_; }
+
   unsigned control_count() const { return control_count_; }
   void reset_control_count() { control_count_ = 0; }
 
@@ -101,6 +108,10 @@ class TokenFilter {
   // after it (END IF, END DO) is not a control statement.
   bool after_end_ = false;
   unsigned control_count_ = 0;
+  std::size_t statement_bytes_ = 0;
+  std::uint32_t statement_comment_bytes_ = 0;
+  std::size_t pending_bytes_ = 0;  // the snapshot of a statement whose first token was dropped
+  std::uint32_t pending_comment_bytes_ = 0;
   bool replaced_ = false;
   std::string replacement_;
 };

@@ -1,7 +1,6 @@
 #include "analyzer/recognize/unit_measure.h"
 
 #include "analyzer/recognize/recognizer_context.h"
-#include "analyzer/source/scanner.h"
 
 namespace trg::recognize {
 
@@ -10,8 +9,8 @@ UnitMeasure::Point UnitMeasure::here(RecognizerContext& context) {
   point.file = context.position.file();
   point.line = context.position.line();
   point.global_line = context.position.global_line();
-  point.bytes = context.scanner.byte_position();
-  point.comment_bytes = context.scanner.comment_bytes();
+  point.bytes = context.tokens.statement_bytes();
+  point.comment_bytes = context.tokens.statement_comment_bytes();
   return point;
 }
 

@@ -1,6 +1,7 @@
 // The size counters of one program unit: lines from its header to its END (both
-// included), bytes and comment bytes read in between, stored in the unit's body
-// when the END is reached. A unit cut off by the end of the input keeps zeros.
+// included), and the bytes and comment bytes from the start of the header
+// statement to the start of the END statement. Stored in the unit's body at the
+// END; a unit cut off by the end of the input keeps zeros.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +15,10 @@ struct RecognizerContext;
 
 class UnitMeasure {
  public:
-  // At the unit header (after its name): counts the unit in the top file.
+  // At the unit header (a token of the header statement): counts the unit in the
+  // top file.
   void begin(RecognizerContext& context);
-  // At the token that ends the unit.
+  // At the first token of the END statement.
   void mark_end(RecognizerContext& context);
   void store(model::FunctionBody& body, unsigned control_count) const;
 

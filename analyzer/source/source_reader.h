@@ -95,7 +95,14 @@ class SourceReader {
   void begin_statement() {
     statement_line_ = line_start_;
     statement_identity_ = line_identity_;
+    statement_offset_ = line_offset_;
+    statement_comment_bytes_ = comment_bytes_;
   }
+  // Fixed form: the byte offset of the current statement's first line, and the
+  // comment bytes counted before it (the comment lines after the statement,
+  // read ahead, are not among them).
+  std::size_t statement_offset() const { return statement_offset_; }
+  std::uint32_t statement_comment_bytes() const { return statement_comment_bytes_; }
   void set_lookahead_pending(bool pending) { lookahead_pending_ = pending; }
   void set_reading_ahead(bool reading) { reading_ahead_ = reading; }
 
@@ -196,6 +203,9 @@ class SourceReader {
   char line_[kLineLimit + 1];
   std::size_t line_length_ = 0;
   std::uint32_t line_start_ = 1;
+  std::size_t line_offset_ = 0;  // of the first byte of the line read_line() gave last
+  std::size_t statement_offset_ = 0;
+  std::uint32_t statement_comment_bytes_ = 0;
   MarkerListener* marker_listener_ = nullptr;
 };
 
