@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,12 +47,6 @@ class PositionGuard {
   const model::CurrentPosition* previous_;
 };
 
-// True when the file on disk is no longer what the model holds for it.
-bool changed(const SourceFile& file) {
-  return dbf::file_changed(file.directory, file.name, static_cast<std::int32_t>(file.time),
-                           static_cast<std::int64_t>(file.size));
-}
-
 // One item record as phase 4 keeps it for phase 5.
 struct ItemRecord {
   std::string name;
@@ -78,6 +73,7 @@ class Reader {
   void check_up_to_date();
   void touch_changed_files();
   void warn_changed_files();
+  bool changed(const SourceFile& file);
   void close_tables();
 
   Item* make_item(const ItemRecord& record, FunctionBody* body);
@@ -118,6 +114,8 @@ class Reader {
   std::vector<Item*> items_;
   std::vector<FunctionBody*> bodies_;
   std::vector<Item*> callers_;  // by body number: the item whose calls the body holds
+  // Each file is examined once, however many sources include it.
+  std::unordered_map<const SourceFile*, bool> changed_;
 };
 
 template <typename Each>
@@ -411,6 +409,17 @@ void Reader::check_up_to_date() {
   warn_changed_files();
 }
 
+// True when the file on disk is no longer what the model holds for it.
+bool Reader::changed(const SourceFile& file) {
+  const auto [known, inserted] = changed_.try_emplace(&file, false);
+  if (inserted) {
+    known->second =
+        dbf::file_changed(file.directory, file.name, static_cast<std::int32_t>(file.time),
+                          static_cast<std::int64_t>(file.size));
+  }
+  return known->second;
+}
+
 // -touch: every changed file's record takes the file's current time and size.
 void Reader::touch_changed_files() {
   for (SourceFile* file : model_.files()) {
@@ -423,6 +432,7 @@ void Reader::touch_changed_files() {
                                file->name, sink_, &time, &size);
     if (result == dbf::TouchResult::touched) {
       touched_ = true;
+      changed_[file] = false;
       file->time = time;
       file->size = static_cast<unsigned long>(size);
     } else if (result == dbf::TouchResult::failed &&
