@@ -9,7 +9,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "database/database_table.h"
 #include "database/database_writer.h"
@@ -226,6 +229,42 @@ TEST_F(DatabaseReaderTest, CallsOfASharedBodyComeFromItsFirstName) {
   const model::CallerList& callers = read_->find_item("LEAF")->body->callers;
   ASSERT_EQ(callers.size(), 1u);
   EXPECT_EQ(callers.begin()->caller->name, "AA");
+}
+
+// Damaged records (any byte of the record area replaced) give a model or a read
+// error, never a crash; the report stage's derivations then run on what was read.
+TEST_F(DatabaseReaderTest, DamagedRecordsNeverCrashTheReader) {
+  write_sample();
+  std::vector<std::pair<std::string, std::string>> pristine;
+  for (TableKind kind : dbf::kTableOpenOrder) {
+    const std::string path = dir_ / std::string(dbf::table_layout(kind).names.default_name);
+    pristine.emplace_back(path, trg::testing::read_file(path));
+  }
+  std::mt19937 random(20240611);
+  int read_back = 0;
+  for (int round = 0; round < 200; ++round) {
+    for (auto& [path, bytes] : pristine) dir_.write(std::filesystem::path(path).filename(), bytes);
+    auto& [path, bytes] = pristine[random() % pristine.size()];
+    std::string damaged = bytes;
+    const std::size_t header =
+        static_cast<unsigned char>(damaged[8]) + 256u * static_cast<unsigned char>(damaged[9]);
+    for (int hits = 1 + static_cast<int>(random() % 4); hits > 0; --hits) {
+      const std::size_t at = header + random() % (damaged.size() - header - 1);
+      const char kBytes[] = "0123456789 -+x\0";
+      damaged[at] =
+          random() % 2 ? kBytes[random() % (sizeof kBytes - 1)] : static_cast<char>(random() % 256);
+    }
+    dir_.write(std::filesystem::path(path).filename(), damaged);
+    if (read() == ReadOutcome::read) {
+      ++read_back;
+      read_->complete_include_relations();
+      read_->compute_include_depths();
+      read_->build_item_index();
+    }
+    screen();
+  }
+  // Many damages leave numbers that still refer to records: those reads succeed.
+  EXPECT_GT(read_back, 0);
 }
 
 class UpToDateTest : public DatabaseReaderTest {
