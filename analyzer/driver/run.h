@@ -7,6 +7,7 @@
 
 #include "analyzer/documents/html_file_names.h"
 #include "analyzer/model/model.h"
+#include "analyzer/reports/report_context.h"
 #include "analyzer/run/engine.h"
 #include "analyzer/run/options.h"
 #include "analyzer/run/output_file.h"
@@ -35,6 +36,7 @@ struct Run {
   // they have been processed, so that the file pass skips them.
   std::vector<std::string> arguments;
   documents::HtmlFileNames html_names;
+  reports::ReportState report_state;
 };
 
 }  // namespace trg
