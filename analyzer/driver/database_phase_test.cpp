@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "analyzer/driver/analyzer_main.h"
+#include "analyzer/reports/call_tree.h"
+#include "analyzer/reports/file_information.h"
+#include "analyzer/reports/totals.h"
 #include "database/database_writer.h"
 #include "database/sample_model_for_test.h"
 #include "platform/environment.h"
@@ -63,6 +66,41 @@ TEST_F(DatabasePhaseTest, ARunReadsTheDatabaseAndWritesItAgainUnchanged) {
     EXPECT_EQ(read_file(dir_ / (std::string("COPY") + suffix)),
               read_file(dir_ / (std::string("KMB") + suffix)));
   }
+}
+
+// What the run's report stage writes after the head of TRG.LST: the call tree,
+// the totals and, at the end, the file information.
+std::string reports_of(model::Model& model, Engine& engine, const std::string& path) {
+  AnalyzerOptions options;
+  reports::ReportState state;
+  OutputFile out(engine.fatal);
+  EXPECT_TRUE(out.open(path, OutputFile::Mode::truncate, 4096, nullptr));
+  reports::ReportContext context{out, options, model, engine.messages, engine.pump, state};
+  model.build_item_index();
+  reports::CallTree(context).print_call_tree();
+  reports::print_totals(context);
+  reports::write_file_information(context);
+  out.close();
+  return read_file(path);
+}
+
+TEST_F(DatabasePhaseTest, TheReportsOfADatabaseReadAreThoseOfTheModelWritten) {
+  std::string expected;
+  {
+    trg::testing::FakeHost host;
+    Engine engine(host);
+    model::FixedPosition position;
+    model::Model sample(engine.messages, &position);
+    database::testing::build_sample_model(sample, position);
+    ASSERT_TRUE(database::write_database(sample, database::WriteRequest{"KMB", {}, {}}, engine));
+    expected = reports_of(sample, engine, dir_ / "expected.lst");
+  }
+  ASSERT_NE(expected.find("FUNCTION CALLTREE HIERARCHY"), std::string::npos);
+
+  ASSERT_EQ(run({"-g"}).result, 0) << host_.screen_.take();
+  const std::string listing = read_file(dir_ / "TRG.LST");
+  ASSERT_GE(listing.size(), expected.size());
+  EXPECT_EQ(listing.substr(listing.size() - expected.size()), expected);
 }
 
 }  // namespace
