@@ -1,3 +1,4 @@
+// The command file and the source list, written as plain text lines.
 #include "database/command_files.h"
 
 #include "database/database_file_name.h"

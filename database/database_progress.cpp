@@ -1,3 +1,4 @@
+// The progress display on the host's two labels.
 #include "database/database_progress.h"
 
 namespace trg::database {

@@ -1,3 +1,6 @@
+// The six phases of a read, each over one table in record order. Records refer
+// to each other by record number; every such number is looked up in a vector
+// indexed by it, so a read is linear in the size of the tables.
 #include "database/database_reader.h"
 
 #include <array>
@@ -112,7 +115,6 @@ class Reader {
   std::vector<SourceFile*> files_;
   std::vector<ItemRecord> item_records_;
   std::vector<Item*> items_;
-  std::vector<FunctionBody*> bodies_;
   std::vector<Item*> callers_;  // by body number: the item whose calls the body holds
   // Each file is examined once, however many sources include it.
   std::unordered_map<const SourceFile*, bool> changed_;
@@ -291,7 +293,6 @@ void Reader::read_bodies() {
   progress_->start_phase(5);
   constexpr TableKind kBodies = TableKind::definitions;
   const std::size_t body_total = table(kBodies).record_count();
-  bodies_.assign(body_total + 1, nullptr);
   callers_.assign(body_total + 1, nullptr);
   items_.assign(item_records_.size(), nullptr);
 
@@ -328,7 +329,6 @@ void Reader::read_bodies() {
       item->item_number = m;
       items_[m] = item;
     }
-    bodies_[n] = body;
   });
 }
 

@@ -1,3 +1,5 @@
+// The order of a write: numbers, the layout check, the tables and text files,
+// then the three phases. No table exists before every number is known to fit.
 #include "database/database_writer.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The fields of each record, in the order of the table layouts.
 #include "database/model_records.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Value ranges per field, checked against the widths of a layout.
 #include "database/width_check.h"
 
 #include <algorithm>

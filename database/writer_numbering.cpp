@@ -1,3 +1,4 @@
+// The writer's numbering; see writer_numbering.h for the rules.
 #include "database/writer_numbering.h"
 
 namespace trg::database {
