@@ -59,6 +59,13 @@ std::string table_file_name(std::string_view base_name, TableKind table) {
   return dbf::database_file_name(base_name, dbf::table_layout(table).names);
 }
 
+unsigned field_width(TableKind table, std::string_view field) {
+  for (const dbf::FieldDef& def : dbf::table_layout(table).fields) {
+    if (def.name == field) return def.width;
+  }
+  return 0;
+}
+
 // The layout that holds every number of the model, or nullopt (reported) when
 // even the widened one cannot.
 std::optional<NumberWidths> choose_layout(const WriterOrder& order, const model::Model& model,
@@ -68,6 +75,16 @@ std::optional<NumberWidths> choose_layout(const WriterOrder& order, const model:
   ModelRecords records(empty_type_number);
   for (const model::Item* item : order.items) records.emit_item(*item, check);
   for (const model::SourceFile* file : model.files()) records.emit_file(*file, check);
+  for (const model::TypeName* type : order.types) records.emit_type(*type, check);
+
+  // Texts are cut to their fields, as dBASE does; the screen says so, since a cut
+  // name or path reads back as another.
+  if (const auto cut = check.first_cut_text()) {
+    messages.screen("database: field %.*s of %s gets a text of %lld characters, cut to %u\n",
+                    static_cast<int>(cut->field.size()), cut->field.data(),
+                    table_file_name(base_name, cut->table).c_str(),
+                    static_cast<long long>(cut->value), field_width(cut->table, cut->field));
+  }
 
   const auto misfit = check.first_misfit(NumberWidths::standard);
   if (!misfit) return NumberWidths::standard;

@@ -200,6 +200,16 @@ TEST_F(DatabaseWriterTest, NumbersThatDoNotFitWidenTheTablesOrStopTheWrite) {
   }
 }
 
+TEST_F(DatabaseWriterTest, ATextLongerThanItsFieldIsCutWithANote) {
+  SourceFile* file = model_.find_or_add_file("/src/long.f");
+  unit(std::string(260, 'N'), "SUBROUTINE", file, 1);
+  ASSERT_TRUE(write("KMB"));
+  EXPECT_EQ(host_.screen_.take(),
+            "writing database KMB\n"
+            "database: field NAME of KMBFS.DBF gets a text of 260 characters, cut to 250\n"
+            "Phase 1 of 3\nPhase 2 of 3\nPhase 3 of 3\n");
+}
+
 TEST_F(DatabaseWriterTest, AFailingWriteIsTheDiskFullFatalError) {
   SourceFile* file = model_.find_or_add_file("/src/many.f");
   Item* caller = unit("CALLER", "SUBROUTINE", file, 1);

@@ -23,7 +23,15 @@ WidthCheck::WidthCheck() {
   }
 }
 
+void WidthCheck::text(TableKind table, std::string_view field, std::string_view value) {
+  note(table, field, static_cast<std::int64_t>(value.size()));
+}
+
 void WidthCheck::number(TableKind table, std::string_view field, std::int64_t value) {
+  note(table, field, value);
+}
+
+void WidthCheck::note(TableKind table, std::string_view field, std::int64_t value) {
   // Both layouts list the same fields in the same order.
   const auto fields = dbf::table_layout(table).fields;
   const auto found = std::find_if(fields.begin(), fields.end(),
@@ -45,9 +53,23 @@ std::optional<WidthCheck::Misfit> WidthCheck::first_misfit(NumberWidths widths) 
     const auto fields = dbf::table_layout(table, widths).fields;
     for (std::size_t f = 0; f < fields.size(); ++f) {
       const Range& range = ranges_[t][f];
-      if (!range.seen) continue;
+      if (!range.seen || fields[f].type != 'N') continue;
       for (std::int64_t value : {range.high, range.low}) {
         if (!dbf::number_fits(value, fields[f].width)) return Misfit{table, fields[f].name, value};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<WidthCheck::Misfit> WidthCheck::first_cut_text() const {
+  for (std::size_t t = 0; t < kTables; ++t) {
+    const auto table = static_cast<TableKind>(t);
+    const auto fields = dbf::table_layout(table).fields;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      const Range& range = ranges_[t][f];
+      if (range.seen && fields[f].type == 'C' && range.high > fields[f].width) {
+        return Misfit{table, fields[f].name, range.high};
       }
     }
   }

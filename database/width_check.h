@@ -14,13 +14,13 @@
 
 namespace trg::database {
 
-// A RecordSink that keeps, per table and numeric field, the smallest and largest
-// value it was given.
+// A RecordSink that keeps, per table and field, the smallest and largest number
+// or the longest text it was given.
 class WidthCheck final : public RecordSink {
  public:
   WidthCheck();
 
-  void text(dbf::TableKind, std::string_view, std::string_view) override {}
+  void text(dbf::TableKind table, std::string_view field, std::string_view value) override;
   void number(dbf::TableKind table, std::string_view field, std::int64_t value) override;
   void append(dbf::TableKind) override {}
 
@@ -31,6 +31,9 @@ class WidthCheck final : public RecordSink {
   };
   // The first value, in table and field order, that `widths` cannot hold.
   std::optional<Misfit> first_misfit(dbf::NumberWidths widths) const;
+  // The first text field, in table and field order, given a text longer than its
+  // width (both layouts have the same text widths); `value` is that length.
+  std::optional<Misfit> first_cut_text() const;
 
  private:
   struct Range {
@@ -39,6 +42,8 @@ class WidthCheck final : public RecordSink {
     std::int64_t high = 0;
   };
   static constexpr std::size_t kTables = 6;
+
+  void note(dbf::TableKind table, std::string_view field, std::int64_t value);
 
   std::array<std::vector<Range>, kTables> ranges_;  // by field position in the layout
 };
