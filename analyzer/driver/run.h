@@ -9,6 +9,7 @@
 #include "analyzer/documents/html_file_names.h"
 #include "analyzer/driver/source_phase.h"
 #include "analyzer/model/model.h"
+#include "analyzer/reports/report_context.h"
 #include "analyzer/run/engine.h"
 #include "analyzer/run/options.h"
 #include "analyzer/run/output_file.h"
@@ -37,6 +38,7 @@ struct Run {
   // they have been processed, so that the file pass skips them.
   std::vector<std::string> arguments;
   documents::HtmlFileNames html_names;
+  reports::ReportState report_state;
   // Made by the file pass; destroyed before the model it reports positions to.
   std::unique_ptr<SourcePhase> sources;
 };

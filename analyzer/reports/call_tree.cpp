@@ -1,0 +1,355 @@
+#include "analyzer/reports/call_tree.h"
+
+#include "analyzer/model/status_flags.h"
+#include "analyzer/reports/item_line.h"
+#include "analyzer/run/box.h"
+#include "platform/ignore_case.h"
+
+namespace trg::reports {
+
+using model::Item;
+
+namespace {
+
+// The entries drawn below an item: its calls in call order, or with -R its
+// callers in name order.
+std::vector<Item*> entries_of(const Item& item, bool called_by) {
+  std::vector<Item*> entries;
+  const model::FunctionBody& body = *item.body;
+  if (called_by) {
+    entries.reserve(body.callers.size());
+    for (const model::CallerEntry& e : body.callers) entries.push_back(e.caller);
+  } else {
+    entries.reserve(body.calls.size());
+    for (const model::CallEntry& e : body.calls) entries.push_back(e.callee);
+  }
+  return entries;
+}
+
+bool defined_or_called(const Item& item) {
+  return (item.body->status & (model::kStatusDefined | model::kStatusCalled)) != 0;
+}
+
+// True when some entry below `item` satisfies `pred`, without building the list.
+template <class Pred>
+bool any_entry(const Item& item, bool called_by, Pred pred) {
+  const model::FunctionBody& body = *item.body;
+  if (called_by) {
+    for (const model::CallerEntry& e : body.callers) {
+      if (pred(*e.caller)) return true;
+    }
+  } else {
+    for (const model::CallEntry& e : body.calls) {
+      if (pred(*e.callee)) return true;
+    }
+  }
+  return false;
+}
+
+bool has_entries(const Item& item, bool called_by) {
+  return called_by ? !item.body->callers.empty() : !item.body->calls.empty();
+}
+
+}  // namespace
+
+// One list being drawn, with the look-ahead answers its entries need, computed
+// once per list so that long lists stay linear.
+struct CallTree::Frame {
+  std::vector<Item*> entries;
+  std::size_t index = 0;
+  unsigned column = 0;  // where the current entry's branch stands
+  // For entry i: some later entry names an item met for the first time there.
+  std::vector<bool> later_new;
+  // Some later entry (not on the ignore list) has a body with D or C.
+  std::vector<bool> later_defined_or_called;
+  // Some later entry is not on the ignore list.
+  std::vector<bool> later_not_ignored;
+  // Entry i names an item that an earlier entry already named.
+  std::vector<bool> repeated;
+};
+
+bool CallTree::ignored(const Item& item) const {
+  return context_.options.ignore_mode && context_.options.ignore_names.contains(item.name);
+}
+
+bool CallTree::draws_below(const Item& item) const {
+  const bool called_by = context_.options.called_by;
+  if (!context_.options.ignore_mode) return has_entries(item, called_by);
+  return any_entry(item, called_by, [this](const Item& entry) { return !ignored(entry); });
+}
+
+unsigned CallTree::start_tree_line(bool full) {
+  const FrameChars& chars = context_.options.tree_chars;
+  unsigned n = tree_depth_;
+  if (!full) {
+    while (n > 0 && !tree_levels_[n].open) --n;
+  }
+  OutputFile& out = context_.out;
+  out.write("\n");
+  unsigned column = 0;
+  for (unsigned i = 0; i <= n; ++i) {
+    if (tree_levels_[i].column > column) {
+      out.write(std::string(tree_levels_[i].column - column, ' '));
+      column = tree_levels_[i].column;
+    }
+    if (!(full && i == n)) {
+      out.write(tree_levels_[i].open ? chars[FrameChars::kVertical] : std::string(" "));
+      ++column;
+    }
+  }
+  return column;
+}
+
+void CallTree::write_header() {
+  if (header_written_) return;
+  header_written_ = true;
+  const bool called_by = context_.options.called_by;
+  draw_box_heading(context_.out, context_.options.frame_chars,
+                   called_by ? "FUNCTION CALLED-BY HIERARCHY (option -R)"
+                             : "FUNCTION CALLTREE HIERARCHY",
+                   1, 2);
+  context_.out.write(
+      "[related options: -m -a -f -CALL -COMMON -NOINTR -i -noundef -u -l -S -Q -D -d -F]\n\n");
+  context_.messages.screen("writing function %s\n", called_by ? "called-by hierarchy (option -R)"
+                                                              : "calltree hierarchy");
+  for (TreeRendering* r : renderings_) r->begin_section();
+}
+
+void CallTree::print_tree_root(Item& item) {
+  context_.pump.pump();
+  write_header();
+  OutputFile& out = context_.out;
+  print_item_head(out, item);
+  const model::FunctionBody& body = *item.body;
+  if (body.xref_number != 0 && !context_.options.no_relation_notes) {
+    out.printf("  ...relations shown at (%u)", body.xref_number);
+    for (TreeRendering* r : renderings_) {
+      r->root(item, false);
+      r->relations_note(body.xref_number);
+    }
+  } else {
+    print_item_details(context_, item);
+    for (TreeRendering* r : renderings_) r->root(item, true);
+    if (draws_below(item) && !context_.options.short_form) walk_tree(item);
+  }
+  out.write("\n\n");
+  for (TreeRendering* r : renderings_) r->end_root();
+}
+
+void CallTree::walk_tree(Item& root) {
+  const AnalyzerOptions& options = context_.options;
+  const FrameChars& chars = options.tree_chars;
+  OutputFile& out = context_.out;
+
+  tree_path_.assign(1, &root);
+  on_path_.clear();
+  on_path_.insert(&root);
+  tree_depth_ = 0;
+  tree_levels_[0] = Level{1, true};
+  separator_written_ = false;
+
+  auto make_frame = [&](const Item& item) {
+    Frame frame;
+    frame.entries = entries_of(item, options.called_by);
+    const std::size_t n = frame.entries.size();
+    frame.later_new.assign(n, false);
+    frame.later_defined_or_called.assign(n, false);
+    frame.later_not_ignored.assign(n, false);
+    frame.repeated.assign(n, false);
+    std::unordered_set<const Item*> seen;
+    for (std::size_t i = 0; i < n; ++i) frame.repeated[i] = !seen.insert(frame.entries[i]).second;
+    for (std::size_t i = n; i-- > 1;) {
+      const Item& later = *frame.entries[i];
+      bool counts = !ignored(later);
+      frame.later_new[i - 1] = frame.later_new[i] || !frame.repeated[i];
+      frame.later_defined_or_called[i - 1] =
+          frame.later_defined_or_called[i] || (counts && defined_or_called(later));
+      frame.later_not_ignored[i - 1] = frame.later_not_ignored[i] || counts;
+    }
+    return frame;
+  };
+
+  std::vector<Frame> stack;
+  stack.push_back(make_frame(root));
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.index >= frame.entries.size()) {
+      stack.pop_back();
+      if (stack.empty()) break;
+      // Back from the subtree of the parent list's current entry.
+      Frame& parent = stack.back();
+      const std::size_t i = parent.index;
+      on_path_.erase(tree_path_.back());
+      tree_path_.pop_back();
+      tree_levels_[tree_depth_].open = false;
+      if (i + 1 < parent.entries.size()) {
+        bool due = true;
+        if (options.once_per_body || options.noundef) {
+          if (separator_written_) {
+            due = false;
+          } else if (!options.once_per_body) {
+            due = any_entry(*parent.entries[i], options.called_by, defined_or_called);
+          } else {
+            due = parent.later_new[i];
+          }
+        }
+        if (options.ignore_mode && !parent.later_not_ignored[i]) due = false;
+        if (due) {
+          start_tree_line(false);
+          separator_written_ = true;
+          for (TreeRendering* r : renderings_) r->separator(tree_depth_);
+        }
+      }
+      --tree_depth_;
+      ++parent.index;
+      continue;
+    }
+
+    context_.pump.pump();
+    const std::size_t i = frame.index;
+    Item& entry = *frame.entries[i];
+    const model::FunctionBody& body = *entry.body;
+    const bool has_next = i + 1 < frame.entries.size();
+    if ((options.once && has_next && frame.entries[i + 1] == &entry) ||
+        (options.once_per_body && frame.repeated[i]) || ignored(entry) ||
+        (options.noundef && !(body.status & model::kStatusDefined)) ||
+        (options.ignore_library && (body.status & model::kStatusLibrary))) {
+      ++frame.index;
+      continue;
+    }
+
+    bool last = !has_next;
+    if (!last && (options.once_per_body || options.noundef || options.ignore_mode)) {
+      last = options.once_per_body ? !frame.later_new[i] : !frame.later_defined_or_called[i];
+      if (options.ignore_mode && !frame.later_not_ignored[i]) last = true;
+    }
+
+    frame.column = start_tree_line(true);
+    out.write(chars[last ? FrameChars::kBottomLeft : FrameChars::kTeeRight]);
+    out.write(" ");
+    if (last) tree_levels_[tree_depth_].open = false;
+    print_item_head(out, entry);
+    separator_written_ = false;
+
+    const bool on_path = on_path_.count(&entry) != 0;
+    const bool full = !on_path && (body.xref_number == 0 || options.no_relation_notes);
+    if (!full) {
+      for (TreeRendering* r : renderings_) r->entry(tree_depth_, last, entry, false);
+      if (!on_path) {
+        if (has_entries(entry, options.called_by)) {
+          out.printf("  ...relations shown at (%u)", body.xref_number);
+          for (TreeRendering* r : renderings_) r->relations_note(body.xref_number);
+        }
+      } else {
+        out.printf("  ...recursive call of (%u)", body.xref_number);
+        for (TreeRendering* r : renderings_) r->recursive_note(body.xref_number);
+      }
+      ++frame.index;
+      continue;
+    }
+
+    print_item_details(context_, entry);
+    for (TreeRendering* r : renderings_) r->entry(tree_depth_, last, entry, true);
+    if (draws_below(entry) && tree_depth_ + 1 <= options.max_nesting) {
+      unsigned column = frame.column;
+      tree_path_.push_back(&entry);
+      on_path_.insert(&entry);
+      ++tree_depth_;
+      tree_levels_[tree_depth_] = Level{column + 3, true};
+      stack.push_back(make_frame(entry));  // `frame` is not used after this
+      continue;
+    }
+    ++frame.index;
+  }
+  tree_path_.clear();
+  on_path_.clear();
+}
+
+void CallTree::dump_files() {
+  model::ItemIndex& index = context_.model.item_index();
+  index.sort(model::ItemOrder::by_line);
+  for (const std::string& text : context_.options.dump_files) {
+    std::string path = text;
+    for (char& c : path) c = c == '\\' ? '/' : c;
+    std::size_t slash = path.find_last_of('/');
+    std::string_view name = slash == std::string::npos ? std::string_view(path)
+                                                       : std::string_view(path).substr(slash + 1);
+    std::string_view directory = slash == std::string::npos
+                                     ? std::string_view()
+                                     : std::string_view(path).substr(0, slash + 1);
+    for (const model::SourceFile* file : context_.model.files()) {
+      if (file->is_pseudo() || file->unit_count == 0 || !equal_ignoring_case(file->name, name)) {
+        continue;
+      }
+      if (!directory.empty() && !equal_ignoring_case(file->directory, directory)) continue;
+      for (Item* item : index) {
+        const model::FunctionBody& body = *item->body;
+        if (body.file == file && (body.status & model::kStatusDefined) && body.xref_number == 0 &&
+            !ignored(*item) && !item->is_pseudo()) {
+          print_tree_root(*item);
+        }
+      }
+    }
+  }
+  index.sort(model::ItemOrder::by_name);
+}
+
+void CallTree::print_call_tree() {
+  const AnalyzerOptions& options = context_.options;
+  model::Model& model = context_.model;
+  const model::ItemIndex& index = model.item_index();
+  auto searched = [&](const Item& item) { return options.search_names.contains(item.name); };
+
+  if (options.dump_mode) dump_files();
+
+  bool all = false;
+  if (options.search_mode) {
+    for (const std::string& name : options.search_names) {
+      if (name == "+") {
+        all = true;
+      } else if (Item* item = model.find_item(name)) {
+        print_tree_root(*item);
+      }
+    }
+  }
+
+  Item* start = nullptr;
+  for (Item* item : index) {
+    if (item->status & model::kStatusProgram) {
+      start = item;
+      break;
+    }
+  }
+  if (start == nullptr && !equal_ignoring_case(options.start_name, "PROGRAM")) {
+    start = options.start_name == "+" ? model.topmost_item() : model.find_item(options.start_name);
+  }
+  if (start != nullptr && options.start_mode && !options.called_by && !options.dump_mode) {
+    bool skipped = (options.search_mode && !searched(*start)) || ignored(*start) ||
+                   start->is_pseudo();
+    if (!skipped) {
+      print_tree_root(*start);
+      if (model.shown_item_count() == 1) return;
+    }
+  }
+
+  for (Item* item : index) {
+    const model::FunctionBody& body = *item->body;
+    const bool defined = (body.status & model::kStatusDefined) != 0;
+    bool root = (options.list_all && body.status != model::kStatusDeclared) ||
+                (body.xref_number == 0 && defined) || (options.called_by && body.calls_to != 0) ||
+                (options.noundef && defined);
+    if (!root) continue;
+    if (options.search_mode && !searched(*item) && !all) continue;
+    if (ignored(*item)) continue;
+    if (options.dump_mode && !(options.search_mode && all)) continue;
+    if (item->is_pseudo()) continue;
+    print_tree_root(*item);
+  }
+
+  if (!header_written_) {
+    for (TreeRendering* r : renderings_) r->begin_section();
+  }
+  context_.out.write("\n");
+}
+
+}  // namespace trg::reports
