@@ -11,7 +11,9 @@ void finish_file_table(model::Model& model, bool by_directory) {
   for (model::SourceFile* file : model.files()) {
     if (file->name.empty()) continue;
     const std::string path = file->path();
-    file->time = platform::file_time_value_of_path(path);
+    // A record read from a database keeps the time of the text it was made from:
+    // the time on disk now would make a stale analysis look up to date.
+    if (file->time == 0) file->time = platform::file_time_value_of_path(path);
     if (file->size == 0) file->size = static_cast<unsigned long>(platform::file_status(path).size);
   }
   model.sort_files([by_directory](const model::SourceFile& a, const model::SourceFile& b) {

@@ -11,7 +11,8 @@ class Model;
 
 namespace trg::source {
 
-// Gives every named record its file time value (and its size, when still 0),
+// Gives every named record without one its file time value (and its size, when
+// still 0),
 // sorts the table by name then directory (by directory then name when
 // `by_directory`), both ignoring case, numbers the records from 1 and marks every
 // record that shares its name with a neighbour, and the pseudo record.

@@ -64,10 +64,15 @@ TEST_F(FileTableTest, TimesAndSizesFromTheFileSystem) {
   model::SourceFile* file = model_.find_or_add_file(path);
   model::SourceFile* sized = model_.find_or_add_file(dir_.write("b.f", "12"));
   sized->size = 7;  // a size stored by the processing stays
+  sized->time = 42;  // so does a time read from a database
+  model::SourceFile* missing = model_.find_or_add_file(dir_ / "missing.f");
   finish_file_table(model_, false);
   EXPECT_EQ(file->time, 703401856u);
   EXPECT_EQ(file->size, 5u);
   EXPECT_EQ(sized->size, 7u);
+  EXPECT_EQ(sized->time, 42u);
+  EXPECT_EQ(missing->time, 0u);
+  EXPECT_EQ(missing->size, 0u);
 }
 
 TEST_F(FileTableTest, ScanTotalsCountIncludedFilesPerInclusion) {
