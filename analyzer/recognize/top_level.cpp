@@ -46,8 +46,9 @@ bool may_define_functions(std::string_view contents) {
     if (contains_function_word(line)) return true;
     partial_word = false;
     for (std::size_t n = 1; n < kWord.size() && n <= line.size(); ++n) {
-      if (equal_ignoring_case(line.substr(line.size() - n), kWord.substr(0, n)))
+      if (equal_ignoring_case(line.substr(line.size() - n), kWord.substr(0, n))) {
         partial_word = true;
+      }
     }
   }
   return false;
