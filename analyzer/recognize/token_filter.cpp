@@ -152,14 +152,10 @@ void TokenFilter::start_file(source::SourceForm form) {
   next_starts_statement_ = true;
   continuation_ = false;
   after_end_ = false;
-  replaced_ = false;
+  text_ = {};
   statement_bytes_ = pending_bytes_ = 0;
   statement_comment_bytes_ = pending_comment_bytes_ = 0;
 }
-
-std::string_view TokenFilter::raw_text() const { return scanner_.token_text(); }
-
-bool TokenFilter::is(std::string_view word) const { return equal_ignoring_case(text(), word); }
 
 bool TokenFilter::starts_with(std::string_view prefix) const {
   return trg::starts_with_ignoring_case(text(), prefix);
@@ -192,7 +188,7 @@ std::string_view TokenFilter::statement_rest() const { return scanner_.statement
 
 void TokenFilter::replace_current(std::string_view text, unsigned type, std::size_t advance) {
   replacement_.assign(text);
-  replaced_ = true;
+  text_ = replacement_;
   type_ = type;
   scanner_.advance_statement(advance);
 }
@@ -278,7 +274,6 @@ unsigned TokenFilter::settle_type(std::string_view t, unsigned raw) {
 }
 
 bool TokenFilter::fetch(bool names) {
-  replaced_ = false;
   bool after_else = false;
   for (;;) {
     const bool begins = free_form_ ? next_starts_statement_ : scanner_.at_statement_start();
@@ -292,6 +287,7 @@ bool TokenFilter::fetch(bool names) {
       result = scanner_.next_token();
     }
     if (result < 0) {
+      text_ = scanner_.token_text();
       at_end_ = true;
       type_ = TOK_DELIM;
       starts_statement_ = begins;
@@ -303,7 +299,7 @@ bool TokenFilter::fetch(bool names) {
       pending_comment_bytes_ = scanner_.reader().statement_comment_bytes();
     }
     const unsigned raw = scanner_.token_type();
-    const std::string_view t = raw_text();
+    const std::string_view t = scanner_.token_text();
     if (is_skipped(raw)) {
       if (free_form_ && raw == TOK_ERROR) continuation_ = true;
       continue;
@@ -336,6 +332,7 @@ bool TokenFilter::fetch(bool names) {
     }
     after_end_ = free_form_ && begins && equal_ignoring_case(t, "END");
     starts_statement_ = begins;
+    text_ = t;
     if (begins) {
       statement_bytes_ = pending_bytes_;
       statement_comment_bytes_ = pending_comment_bytes_;

@@ -52,10 +52,19 @@ class TokenFilter {
   // after a keyword is never split into keywords.
   bool next_name();
 
-  std::string_view text() const { return replaced_ ? std::string_view(replacement_) : raw_text(); }
+  // Valid until the next fetch.
+  std::string_view text() const { return text_; }
   unsigned type() const { return type_; }
   // Equal to `word` (upper case) ignoring case.
-  bool is(std::string_view word) const;
+  bool is(std::string_view word) const {
+    if (text_.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      char c = text_[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+      if (c != word[i]) return false;
+    }
+    return true;
+  }
   bool starts_with(std::string_view prefix) const;
   // The current token is the first of its statement (free form: a label before
   // it does not count).
@@ -89,7 +98,6 @@ class TokenFilter {
 
  private:
   bool fetch(bool names);
-  std::string_view raw_text() const;
   void drop_statement();
   void count_control(std::string_view text, bool after_else);
   unsigned settle_type(std::string_view text, unsigned raw);
@@ -112,7 +120,7 @@ class TokenFilter {
   std::uint32_t statement_comment_bytes_ = 0;
   std::size_t pending_bytes_ = 0;  // the snapshot of a statement whose first token was dropped
   std::uint32_t pending_comment_bytes_ = 0;
-  bool replaced_ = false;
+  std::string_view text_;
   std::string replacement_;
 };
 
