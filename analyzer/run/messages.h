@@ -45,6 +45,7 @@ class Messages {
   // Warnings test their level against *mask (15, all levels, while unbound).
   void bind_warning_mask(const unsigned* mask) { warning_mask_ = mask; }
   void set_position_source(const PositionSource* source) { position_ = source; }
+  const PositionSource* position_source() const { return position_; }
   unsigned warning_mask() const { return warning_mask_ ? *warning_mask_ : 15u; }
   bool level_enabled(unsigned level) const { return level == 0 || (warning_mask() & level); }
 

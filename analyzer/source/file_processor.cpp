@@ -50,7 +50,11 @@ bool is_assembler_file(std::string_view path) {
 
 FileProcessor::FileProcessor(const AnalyzerOptions& options, Engine& engine, model::Model& model,
                              Scanner& scanner)
-    : options_(options), engine_(engine), model_(model), scanner_(scanner) {
+    : options_(options),
+      engine_(engine),
+      model_(model),
+      scanner_(scanner),
+      preprocessor_(options, engine, model) {
   model_.set_position(this);
   scanner_.set_marker_listener(this);
 }
@@ -91,7 +95,19 @@ model::SourceFile* FileProcessor::file_for_marker(std::string_view directory,
   return model_.find_or_add_file(canonical_path(path));
 }
 
-FileProcessor::Preprocessing FileProcessor::preprocess_includes() { return Preprocessing::not_run; }
+FileProcessor::Preprocessing FileProcessor::preprocess_includes(const std::string& path,
+                                                                 SourceForm form) {
+  if (!options_.include_scan) return Preprocessing::not_run;
+  std::string intermediate;
+  IncludePreprocessor::Source source{top_file_, path, scanner_.reader().contents(), form};
+  if (preprocessor_.preprocess(source, &intermediate) !=
+      IncludePreprocessor::Result::reading_intermediate) {
+    return Preprocessing::failed;
+  }
+  scanner_.read_instead(std::move(intermediate));
+  show_current_file();
+  return Preprocessing::reading_intermediate;
+}
 
 void FileProcessor::show_current_file() {
   if (scanner_.has_reader()) {
@@ -139,7 +155,7 @@ void FileProcessor::process_file(const std::string& path) {
     scanner_.pop_reader();
   } else {
     try {
-      Preprocessing preprocessing = preprocess_includes();
+      Preprocessing preprocessing = preprocess_includes(path, form);
       if (preprocessing != Preprocessing::failed) read_and_recognize(form);
       store_counts(path, *record);
       if (preprocessing != Preprocessing::failed) record->flags |= model::kFileSource;

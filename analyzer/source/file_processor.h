@@ -11,6 +11,7 @@
 
 #include "analyzer/model/current_position.h"
 #include "analyzer/source/file_arguments.h"
+#include "analyzer/source/include_preprocessor.h"
 #include "analyzer/source/language_recognizer.h"
 #include "analyzer/source/source_reader.h"
 #include "analyzer/source/token.h"
@@ -65,10 +66,10 @@ class FileProcessor final : public FileSink, public model::CurrentPosition, publ
   model::SourceFile* file_for_marker(std::string_view directory, std::string_view name) override;
 
  private:
-  // Include pre-processing is not built yet: with -I or -E the reader still reads
-  // the source itself, as without them.
+  // With -I or -E the reader reads the source's text with its includes expanded;
+  // a failed expansion leaves the file unanalysed.
   enum class Preprocessing { not_run, reading_intermediate, failed };
-  Preprocessing preprocess_includes();
+  Preprocessing preprocess_includes(const std::string& path, SourceForm form);
   void read_and_recognize(SourceForm form);
   void store_counts(const std::string& path, model::SourceFile& record);
   void show_current_file();
@@ -78,6 +79,7 @@ class FileProcessor final : public FileSink, public model::CurrentPosition, publ
   model::Model& model_;
   Scanner& scanner_;
   LanguageRecognizer* recognizer_ = nullptr;
+  IncludePreprocessor preprocessor_;
   unsigned include_level_ = 0;
   model::SourceFile* top_file_ = nullptr;
 };

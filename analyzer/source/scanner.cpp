@@ -64,10 +64,15 @@ bool Scanner::reopen(const std::string& path, int* error_number) {
     if (error_number != nullptr) *error_number = error;
     return false;
   }
+  read_instead(std::move(contents));
+  return true;
+}
+
+void Scanner::read_instead(std::string contents) {
+  if (stack_.empty()) return;
   OpenReader& top = *stack_.back();
   top.reader.replace_contents(std::move(contents));
   top.fixed.reset();
-  return true;
 }
 
 int Scanner::next_token() {

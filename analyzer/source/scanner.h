@@ -61,6 +61,9 @@ class Scanner final : public PositionSource {
   // keeping its identity. On failure (or without a reader) nothing changes and
   // false is returned, with *error_number set when the file could not be read.
   bool reopen(const std::string& path, int* error_number);
+  // The same with the text given in memory (the intermediate text of a source
+  // whose includes were expanded). Does nothing without a reader.
+  void read_instead(std::string contents);
 
   // --- Tokens -----------------------------------------------------------------
   // Reads the next token of the top reader in its form: 1, or -1 at the end of the

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "analyzer/run/pump.h"
+#include "analyzer/source/marker_line.h"
 
 namespace trg::source {
 
@@ -272,47 +273,11 @@ void SourceReader::skip_marker_lines() {
   }
 }
 
-// A marker line: optional blanks, '#', blanks, the line number, blanks, the path in
-// apostrophes or double quotes, optional trailing blanks or digits (the flags a
-// C preprocessor adds), the line end.
 bool SourceReader::try_marker_line() {
-  const std::size_t end = data_.size();
-  std::size_t p = pos_;
-  auto blank = [&](std::size_t i) { return i < end && (data_[i] == ' ' || data_[i] == '\t'); };
-  while (blank(p)) ++p;
-  if (p >= end || data_[p] != '#') return false;
-  ++p;
-  if (!blank(p)) return false;
-  while (blank(p)) ++p;
-  std::uint64_t number = 0;
-  std::size_t digits = 0;
-  while (p < end && is_digit(data_[p]) && digits < 10) {
-    number = number * 10 + static_cast<unsigned>(data_[p] - '0');
-    ++p;
-    ++digits;
-  }
-  if (digits == 0 || number > 0xffffffffu || !blank(p)) return false;
-  while (blank(p)) ++p;
-  if (p >= end || (data_[p] != '\'' && data_[p] != '"')) return false;
-  char quote = data_[p++];
-  std::size_t path_begin = p;
-  while (p < end && data_[p] != quote && data_[p] != '\n' && data_[p] != '\r') ++p;
-  if (p >= end || data_[p] != quote) return false;
-  std::string_view path(data_.data() + path_begin, p - path_begin);
-  ++p;
-  while (p < end && (blank(p) || is_digit(data_[p]))) ++p;
-  if (p < end) {
-    if (data_[p] == '\r') {
-      ++p;
-      if (p < end && data_[p] == '\n') ++p;
-    } else if (data_[p] == '\n') {
-      ++p;
-    } else {
-      return false;
-    }
-  }
-  pos_ = p;
-  apply_marker(path, static_cast<std::uint32_t>(number));
+  MarkerLine marker;
+  if (!parse_marker_line(std::string_view(data_).substr(pos_), &marker)) return false;
+  pos_ += marker.length;
+  apply_marker(marker.path, marker.line);
   return true;
 }
 

@@ -1,0 +1,43 @@
+// Finds existing files by path, also when the letter case written differs from
+// the case on disk: a component that does not exist as written is matched ignoring
+// case against its directory's entries, the first in byte order winning. Listings
+// are read once and kept for the run, since include searches ask about the same
+// few directories for every INCLUDE line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace trg::source {
+
+// Backslashes become '/', repeated '/' collapse, "." segments go and a segment
+// followed by ".." goes with it. A leading '/' stays; ".." that cannot be resolved
+// stays at the start of a relative path. The empty path stays empty.
+std::string normalize_path(std::string_view path);
+
+class FileLocator {
+ public:
+  // `path` must be absolute and normalised. Returns the path of the regular file
+  // it names, spelled as on disk, or nullopt when there is none (a directory of
+  // that name does not count).
+  std::optional<std::string> find_file(const std::string& path);
+
+ private:
+  struct Entry {
+    std::string name;
+    bool is_directory = false;
+  };
+  struct Listing {
+    std::unordered_set<std::string> names;                 // as on disk
+    std::unordered_map<std::string, Entry> by_upper_name;  // the first in byte order
+  };
+  // `directory` is absolute without a trailing '/' ("" is the root).
+  const Listing& listing(const std::string& directory);
+
+  std::unordered_map<std::string, Listing> listings_;
+};
+
+}  // namespace trg::source
