@@ -156,5 +156,31 @@ TEST_F(FileProcessorTest, PositionsFollowLineMarkers) {
   EXPECT_EQ(processor_.file(), nullptr);  // no file open between files
 }
 
+TEST_F(FileProcessorTest, WithIncludeScanningTheRecognizerReadsTheExpandedText) {
+  options_.include_scan = true;
+  options_.include_paths.append("");
+  std::string path = file("a.f",
+                          "      X = 1\n"
+                          "      INCLUDE 'h.inc'\n"
+                          "      Y = 2\n");
+  file("h.inc", "C h\n      HERE = 1\n");
+  processor_.process_file(path);
+  EXPECT_EQ(recognizer_.here, dir_.path() + "/h.inc:2");
+  // The counts cover the included text: three code lines, the comment, no INCLUDE line.
+  const model::SourceFile* counted = record(path);
+  EXPECT_EQ(counted->lines, 4u);
+  EXPECT_EQ(counted->loc, 3u);
+  EXPECT_EQ(counted->comment_bytes, 3u);
+  EXPECT_TRUE(counted->flags & model::kFileSource);
+
+  // A source whose intermediate name is its own is not analysed.
+  recognizer_.passes.clear();
+  std::string same = file("b.II", "      X = 1\n");
+  processor_.process_file(same);
+  EXPECT_TRUE(recognizer_.passes.empty());
+  EXPECT_FALSE(record(same)->flags & model::kFileSource);
+  EXPECT_EQ(scanner_.depth(), 0u);
+}
+
 }  // namespace
 }  // namespace trg::source

@@ -87,11 +87,12 @@ std::optional<std::string> fixed_form_include_name(std::string_view line, unsign
   const std::size_t from = directive ? 0 : 6;
   std::size_t quote = text.find_first_of("'\"", from);
   if (quote == std::string_view::npos) quote = text.size();
-  std::string compressed(text.substr(0, from));
-  for (std::size_t i = from; i < quote; ++i) {
-    if (text[i] != ' ') compressed += text[i];
+  std::array<char, kLineLimit> kept;
+  std::size_t kept_length = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i < from || i >= quote || text[i] != ' ') kept[kept_length++] = text[i];
   }
-  compressed.append(text.substr(quote));
+  std::string_view compressed(kept.data(), kept_length);
 
   std::string_view rest = compressed;
   if (rest.substr(0, 6) == "      ") rest.remove_prefix(6);
