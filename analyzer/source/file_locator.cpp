@@ -41,56 +41,60 @@ const FileLocator::Listing& FileLocator::listing(const std::string& directory) {
   auto it = listings_.find(directory);
   if (it != listings_.end()) return it->second;
   Listing& made = listings_[directory];
+  const std::string path = directory.empty() ? "/" : directory;
+  made.is_directory = platform::file_status(path).is_directory;
+  if (!made.is_directory) return made;
   // Sorted by name in byte order, so the first entry of each folded name stays.
-  for (platform::DirectoryEntry& entry :
-       platform::list_directory(directory.empty() ? "/" : directory, "*")) {
-    made.names.insert(entry.name);
-    made.by_upper_name.emplace(to_upper(entry.name), Entry{entry.name, entry.is_directory});
+  for (platform::DirectoryEntry& found : platform::list_directory(path, "*")) {
+    made.names.emplace(found.name, found.is_directory);
+    made.by_upper_name.emplace(to_upper(found.name), Entry{found.name, found.is_directory});
   }
   return made;
 }
 
-std::optional<std::string> FileLocator::find_file(const std::string& path) {
-  platform::FileStatus status = platform::file_status(path);
-  if (status.exists) {
-    if (status.is_directory) return std::nullopt;
-    return path;
+std::optional<FileLocator::Entry> FileLocator::entry(const std::string& directory,
+                                                     const std::string& name) {
+  const Listing& in = listing(directory);
+  if (auto exact = in.names.find(name); exact != in.names.end()) {
+    return Entry{name, exact->second};
   }
-  if (path.empty() || path.front() != '/') return std::nullopt;
-
-  std::string resolved;  // without a trailing '/'
-  std::size_t pos = 1;
-  while (pos < path.size()) {
-    std::size_t slash = path.find('/', pos);
-    const bool last = slash == std::string::npos;
-    if (last) slash = path.size();
-    std::string component = path.substr(pos, slash - pos);
-    pos = slash + 1;
-    const Listing& in = listing(resolved);
-    std::string candidate = resolved + "/";
-    bool is_directory = !last;
-    if (in.names.contains(component)) {
-      candidate += component;
-      if (last) is_directory = platform::file_status(candidate).is_directory;
-    } else if (auto found = in.by_upper_name.find(to_upper(component));
-               found != in.by_upper_name.end()) {
-      candidate += found->second.name;
-      is_directory = found->second.is_directory;
-    } else {
-      // An unreadable directory lists nothing; its entries may still be reached.
-      candidate += component;
-      platform::FileStatus direct = platform::file_status(candidate);
-      if (!direct.exists) return std::nullopt;
-      is_directory = direct.is_directory;
-    }
-    if (last) {
-      if (is_directory) return std::nullopt;
-      return candidate;
-    }
-    if (!is_directory) return std::nullopt;
-    resolved = std::move(candidate);
+  if (auto folded = in.by_upper_name.find(to_upper(name)); folded != in.by_upper_name.end()) {
+    return folded->second;
+  }
+  if (in.names.empty()) {
+    // A directory that cannot be listed may still let its entries be reached.
+    platform::FileStatus direct = platform::file_status(directory + "/" + name);
+    if (direct.exists) return Entry{name, direct.is_directory};
   }
   return std::nullopt;
+}
+
+std::optional<std::string> FileLocator::resolve_directory(const std::string& directory) {
+  if (listing(directory).is_directory) return directory;
+  std::string resolved;  // "" is the root
+  std::size_t pos = 1;
+  while (pos < directory.size()) {
+    std::size_t slash = directory.find('/', pos);
+    if (slash == std::string::npos) slash = directory.size();
+    std::optional<Entry> found = entry(resolved, directory.substr(pos, slash - pos));
+    if (!found || !found->is_directory) return std::nullopt;
+    resolved += '/';
+    resolved += found->name;
+    pos = slash + 1;
+  }
+  return resolved;
+}
+
+std::optional<std::string> FileLocator::find_file(const std::string& path) {
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  const std::size_t slash = path.rfind('/');
+  const std::string name = path.substr(slash + 1);
+  if (name.empty()) return std::nullopt;
+  std::optional<std::string> directory = resolve_directory(path.substr(0, slash));
+  if (!directory) return std::nullopt;
+  std::optional<Entry> found = entry(*directory, name);
+  if (!found || found->is_directory) return std::nullopt;
+  return *directory + "/" + found->name;
 }
 
 }  // namespace trg::source

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace trg::source {
 
@@ -22,7 +21,8 @@ class FileLocator {
  public:
   // `path` must be absolute and normalised. Returns the path of the regular file
   // it names, spelled as on disk, or nullopt when there is none (a directory of
-  // that name does not count).
+  // that name does not count). Files made or removed after a directory was first
+  // listed are not seen.
   std::optional<std::string> find_file(const std::string& path);
 
  private:
@@ -31,11 +31,16 @@ class FileLocator {
     bool is_directory = false;
   };
   struct Listing {
-    std::unordered_set<std::string> names;                 // as on disk
+    bool is_directory = false;                             // the listed path is a directory
+    std::unordered_map<std::string, bool> names;           // as on disk -> is a directory
     std::unordered_map<std::string, Entry> by_upper_name;  // the first in byte order
   };
   // `directory` is absolute without a trailing '/' ("" is the root).
   const Listing& listing(const std::string& directory);
+  // The entry `name` of the directory `directory` (spelled as on disk), or nullopt.
+  std::optional<Entry> entry(const std::string& directory, const std::string& name);
+  // `directory` spelled as on disk, or nullopt when it is no directory.
+  std::optional<std::string> resolve_directory(const std::string& directory);
 
   std::unordered_map<std::string, Listing> listings_;
 };
