@@ -13,21 +13,19 @@ constexpr std::string_view kKeyword = "INCLUDE";
 
 bool blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
-// Every include line starts, after blanks, with one of these.
+// Every include line starts, after blanks, with I, or with '#', '$' or '%' and
+// then I; the next letter, after blanks, is N.
 bool may_start_include(std::string_view line) {
   std::size_t p = 0;
-  while (p < line.size() && blank_or_tab(line[p])) ++p;
-  if (p == line.size()) return false;
-  switch (line[p]) {
-    case 'I':
-    case 'i':
-    case '#':
-    case '$':
-    case '%':
-      return true;
-    default:
-      return false;
-  }
+  auto next = [&]() -> char {
+    while (p < line.size() && blank_or_tab(line[p])) ++p;
+    return p < line.size() ? line[p++] : '\0';
+  };
+  char c = next();
+  if (c == '#' || c == '$' || c == '%') c = next();
+  if (c != 'I' && c != 'i') return false;
+  c = next();
+  return c == 'N' || c == 'n';
 }
 
 bool is_name_char(char c) {

@@ -90,20 +90,21 @@ void IncludePreprocessor::show_progress() {
 }
 
 void IncludePreprocessor::push_frame(std::string_view path, model::SourceFile* record,
-                                     std::string text, bool owned) {
+                                     std::string_view text) {
   Frame& frame = frames_.emplace_back();
   frame.identity = identity_of(path);
   frame.directory = identities_[frame.identity].directory;
   frame.record = record;
-  if (owned) {
-    frame.owned = std::move(text);
-    // A last ^Z or 0xff ends a file; inside the copy it would be a stray byte.
-    if (!frame.owned.empty() && (frame.owned.back() == '\x1a' || frame.owned.back() == '\xff')) {
-      frame.owned.pop_back();
-    }
-    frame.text = frame.owned;
-  }
+  frame.text = text;
   open_files_.push_back(OpenFile{frame.directory, record});
+}
+
+const std::string* IncludePreprocessor::include_text(const std::string& path, int* error_number) {
+  auto known = include_texts_.find(path);
+  if (known != include_texts_.end()) return &known->second;
+  std::string text;
+  if (!platform::read_whole_file(path, &text, error_number)) return nullptr;
+  return &include_texts_.emplace(path, std::move(text)).first->second;
 }
 
 void IncludePreprocessor::expand(const Source& source, std::string* out_text) {
@@ -121,8 +122,7 @@ void IncludePreprocessor::expand(const Source& source, std::string* out_text) {
 
   out.clear();
   out.reserve(source.text.size() + source.text.size() / 8 + 256);
-  push_frame(source.path, source.record, std::string(), false);
-  frames_.back().text = source.text;
+  push_frame(source.path, source.record, source.text);
   write_marker(out, frames_.back().identity, 1);
 
   unsigned lines = 0;
@@ -133,9 +133,11 @@ void IncludePreprocessor::expand(const Source& source, std::string* out_text) {
       continue;
     }
     std::string_view rest = frame.text.substr(frame.pos);
-    const char first = rest.front();
+    std::size_t blanks = 0;
+    while (blanks < rest.size() && (rest[blanks] == ' ' || rest[blanks] == '\t')) ++blanks;
+    const char first = blanks < rest.size() ? rest[blanks] : '\0';
     MarkerLine marker;
-    if ((first == '#' || first == ' ' || first == '\t') && parse_marker_line(rest, &marker)) {
+    if (first == '#' && parse_marker_line(rest, &marker)) {
       // The file names another one for the lines that follow; the copy keeps that.
       frame.identity = identity_of(marker.path);
       frame.line = marker.line;
@@ -148,8 +150,11 @@ void IncludePreprocessor::expand(const Source& source, std::string* out_text) {
     frame.pos += line.bytes.size() + line.end_length;
     if (line.end_length != 0) ++frame.line_ends;
     const std::uint32_t number = frame.line++;
-    std::optional<std::string> name = fixed ? fixed_form_include_name(line.bytes, options_.tab_size)
-                                            : free_form_include_name(line.bytes);
+    std::optional<std::string> name;
+    if (first == 'I' || first == 'i' || first == '#' || first == '$' || first == '%') {
+      name = fixed ? fixed_form_include_name(line.bytes, options_.tab_size)
+                   : free_form_include_name(line.bytes);
+    }
     if (name) {
       // The INCLUDE line itself is not copied, whether its file is read or not.
       if (!name->empty()) enter_include(*name, number, out);
@@ -184,11 +189,10 @@ void IncludePreprocessor::enter_include(const std::string& name, std::uint32_t l
   if (cursor_ != nullptr) cursor_ = model_.add_include_node(cursor_, found->file);
   if (top_file_ != nullptr) ++top_file_->note_included(found->file).count;
 
-  std::string contents;
   int error = platform::too_many_open_files_error();
-  const bool opened =
-      level_ <= kNestingLimit && platform::read_whole_file(found->read_path, &contents, &error);
-  if (!opened) {
+  const std::string* contents =
+      level_ <= kNestingLimit ? include_text(found->read_path, &error) : nullptr;
+  if (contents == nullptr) {
     if (error == platform::too_many_open_files_error()) {
       messages.error(kLevelMain, "include file nesting level too deep");
     }
@@ -199,8 +203,11 @@ void IncludePreprocessor::enter_include(const std::string& name, std::uint32_t l
     return;
   }
   including.include_line = line;
-  found->file->size = contents.size();
-  push_frame(found->path, found->file, std::move(contents), true);
+  found->file->size = contents->size();
+  std::string_view text = *contents;
+  // A last ^Z or 0xff ends a file; inside the copy it would be a stray byte.
+  if (!text.empty() && (text.back() == '\x1a' || text.back() == '\xff')) text.remove_suffix(1);
+  push_frame(found->path, found->file, text);
   write_marker(out, frames_.back().identity, 1);
   show_progress();
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analyzer/run/messages.h"
@@ -75,8 +76,7 @@ class IncludePreprocessor final : public PositionSource {
   };
   // An open file of the copy.
   struct Frame {
-    std::string owned;  // an include file's bytes
-    std::string_view text;
+    std::string_view text;  // the source's bytes, or an include file's kept ones
     std::size_t pos = 0;
     std::string_view directory;  // of the file itself, for the search
     model::SourceFile* record = nullptr;
@@ -87,7 +87,9 @@ class IncludePreprocessor final : public PositionSource {
   };
 
   std::size_t identity_of(std::string_view path);
-  void push_frame(std::string_view path, model::SourceFile* record, std::string text, bool owned);
+  void push_frame(std::string_view path, model::SourceFile* record, std::string_view text);
+  // The bytes of an include file, read once per run; null when it cannot be read.
+  const std::string* include_text(const std::string& path, int* error_number);
   void enter_include(const std::string& name, std::uint32_t line, std::string& out);
   void leave_include(std::string& out);
   void write_marker(std::string& out, std::size_t identity, std::uint32_t line);
@@ -97,6 +99,8 @@ class IncludePreprocessor final : public PositionSource {
   Engine& engine_;
   model::Model& model_;
   IncludeSearch search_;
+  // Include files are read once: a few hundred files serve thousands of INCLUDEs.
+  std::unordered_map<std::string, std::string> include_texts_;
 
   // State of one expand() call.
   std::deque<Identity> identities_;

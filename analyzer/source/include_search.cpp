@@ -56,11 +56,27 @@ std::optional<FoundInclude> IncludeSearch::try_candidate(const std::string& cand
   return found;
 }
 
+std::optional<FoundInclude> IncludeSearch::locate(const std::string& name, bool from_preprocessor,
+                                                  const IncludeOrigin& origin) {
+  key_.assign(name);
+  key_ += from_preprocessor ? '\1' : '\2';
+  key_ += origin.top_file != nullptr ? '\1' : '\2';
+  for (const OpenFile& open : origin.open_files) {
+    key_ += open.directory;
+    key_ += '\0';
+  }
+  auto known = answers_.find(key_);
+  if (known != answers_.end()) return known->second;
+  std::optional<FoundInclude> found = search(name, from_preprocessor, origin);
+  answers_.emplace(key_, found);
+  return found;
+}
+
 // The candidates in order: from the pre-processor the including file's directory
 // (a name with a directory: as given) and the directory of every open file; then
 // for each search path P: P itself, P below the top-level file's directory, and a
 // relative P below the including file's directory.
-std::optional<FoundInclude> IncludeSearch::locate(const std::string& name, bool from_preprocessor,
+std::optional<FoundInclude> IncludeSearch::search(const std::string& name, bool from_preprocessor,
                                                   const IncludeOrigin& origin) {
   if (has_drive(name)) {
     // No drives here: the rest of the name is taken as it stands.
@@ -99,7 +115,7 @@ std::optional<FoundInclude> IncludeSearch::find_include(std::string_view written
   for (char& c : name) {
     if (c == '\\') c = '/';
   }
-  working_directory_ = platform::current_directory();
+  if (working_directory_.empty()) working_directory_ = platform::current_directory();
   std::optional<FoundInclude> found = locate(name, from_preprocessor, origin);
   if (!found && options_.include_83) {
     std::string short_name = dos_8_3_name(name);

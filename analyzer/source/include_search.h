@@ -1,13 +1,15 @@
 // The search for an include file: the directories tried for a name, in order, the
 // DOS 8.3 second pass, and the checks on the file found (recursion, a source file
 // already scanned). A file found is registered with the top-level file it is
-// included into. Candidates are tested through one FileLocator per run.
+// included into. Candidates are tested through one FileLocator per run, against
+// the working directory of the first search, and each answer is kept.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "analyzer/source/file_locator.h"
 
@@ -63,8 +65,11 @@ class IncludeSearch {
                                            const IncludeOrigin& origin);
 
  private:
-  // One pass over the candidates for `name`: the first that exists.
+  // One pass over the candidates for `name`: the first that exists. Remembered
+  // for the run: the answer depends only on the name and the open directories.
   std::optional<FoundInclude> locate(const std::string& name, bool from_preprocessor,
+                                     const IncludeOrigin& origin);
+  std::optional<FoundInclude> search(const std::string& name, bool from_preprocessor,
                                      const IncludeOrigin& origin);
   std::optional<FoundInclude> try_candidate(const std::string& candidate);
 
@@ -73,6 +78,8 @@ class IncludeSearch {
   model::Model& model_;
   FileLocator locator_;
   std::string working_directory_;
+  std::unordered_map<std::string, std::optional<FoundInclude>> answers_;
+  std::string key_;
 };
 
 // The DOS 8.3 form of the last component of `name`: at most 8 characters before
