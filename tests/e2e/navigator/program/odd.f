@@ -1,0 +1,5 @@
+      SUBROUTINE ODD
+      CALL REPORT
+      END
+      SUBROUTINE REPORT
+      END

@@ -1,0 +1,14 @@
+      SUBROUTINE SOLVE1
+      CALL STEP
+      CALL STEP
+      CALL SOLVE3
+      END
+      SUBROUTINE SOLVE2
+      CALL STEP
+      END
+      SUBROUTINE SOLVE3
+      CALL REPORT
+      END
+      SUBROUTINE STEP
+      CALL REPORT
+      END
