@@ -12,9 +12,9 @@ extern "C" {
 #endif
 
 /* Results. */
-#define TRGN_FOUND 101          /* an answer was written */
-#define TRGN_NOT_FOUND 100      /* none: not found, no further answer, or no database */
-#define TRGN_MISSING_BUFFER 0   /* a buffer pointer was NULL; nothing was done */
+#define TRGN_FOUND 101        /* an answer was written */
+#define TRGN_NOT_FOUND 100    /* none: not found, no further answer, or no database */
+#define TRGN_MISSING_BUFFER 0 /* a buffer pointer was NULL; nothing was done */
 
 /* Buffer sizes, terminator included. The functions write without a limit, but
  * the table layout bounds every answer: a name has at most 250 bytes, a path at
@@ -54,10 +54,8 @@ int32_t trgnGetNextDefName(const char* database, char* name);
 
 /* Items called by the item `item`, with "path line" of the called item's
  * definition; items known only from -D and -LIB are left out. */
-int32_t trgnGetFirstCalledItem(const char* database, const char* item, char* name,
-                               char* location);
-int32_t trgnGetNextCalledItem(const char* database, const char* item, char* name,
-                              char* location);
+int32_t trgnGetFirstCalledItem(const char* database, const char* item, char* name, char* location);
+int32_t trgnGetNextCalledItem(const char* database, const char* item, char* name, char* location);
 
 /* Items whose program units call the item `item`, each unit once. */
 int32_t trgnGetFirstCallingItem(const char* database, const char* item, char* name);

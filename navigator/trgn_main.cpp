@@ -65,10 +65,10 @@ std::string editor_form(const TrgnOptions& options) {
   return editor + " +%d %s";
 }
 
-int run(std::span<const std::string> arguments, ConsoleOutput& output, int& exit_code) {
+void run(std::span<const std::string> arguments, ConsoleOutput& output, int& exit_code) {
   if (arguments.empty()) {
     output.write(kUsage);
-    return exit_code;
+    return;
   }
   const TrgnOptions options = parse_trgn_options(arguments);
   if (options.output_name && !output.redirect(*options.output_name)) {
@@ -76,11 +76,11 @@ int run(std::span<const std::string> arguments, ConsoleOutput& output, int& exit
   }
   if (options.usage) {
     output.write(kUsage);
-    return exit_code;
+    return;
   }
   if (!options.pattern && !options.files && !options.cross_reference && !options.contents) {
     output.write("no search pattern specified\n");
-    return exit_code;
+    return;
   }
   const Pattern pattern = prepare_pattern(options.pattern.value_or(""));
   const std::string base =
@@ -90,11 +90,10 @@ int run(std::span<const std::string> arguments, ConsoleOutput& output, int& exit
   std::unique_ptr<NavigatorDatabase> db = NavigatorDatabase::open(base, sink);
   if (db == nullptr) {
     output.write("error opening database\n");
-    return exit_code;
+    return;
   }
   ConsoleNavigator navigator(*db, options, pattern, editor_form(options), output, exit_code);
   navigator.run();
-  return exit_code;
 }
 
 }  // namespace

@@ -40,15 +40,20 @@ class NavigatorProgram {
   // The tables that `trg -G db/PROJ -DSTEPB=STEP -LIBEXTLIB` writes for the
   // program, built through the record layer.
   bool write_database() {
-    const std::string main = src() + "main.f", init = src() + "init.f",
-                      solve = src() + "solve.f", util = src() + "util.f", odd = src() + kOddName;
+    const std::string main = src() + "main.f", init = src() + "init.f", solve = src() + "solve.f",
+                      util = src() + "util.f", odd = src() + kOddName;
     FixtureDatabase db;
     db.alias("STEPB", "STEP");
     db.library_name("EXTLIB");
     for (const std::string& f : {main, init, solve, util, odd}) db.file(f);
     db.define("MAIN", "PROGRAM", main, 1, FixtureDatabase::kProgram);
-    for (auto [callee, line] : {std::pair{"INIT", 3}, {"SOLVE1", 4}, {"SOLVE2", 5}, {"STEPB", 6},
-                                {"EXTRN", 7}, {"EXTLIB", 8}, {"REPORT", 9}}) {
+    for (auto [callee, line] : {std::pair{"INIT", 3},
+                                {"SOLVE1", 4},
+                                {"SOLVE2", 5},
+                                {"STEPB", 6},
+                                {"EXTRN", 7},
+                                {"EXTLIB", 8},
+                                {"REPORT", 9}}) {
       db.call("MAIN", callee, line);
     }
     db.define("INIT", "SUBROUTINE", init, 1);

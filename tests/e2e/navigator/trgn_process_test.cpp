@@ -23,8 +23,8 @@ using trg::testing::read_file;
 ProgramResult trgn(const std::vector<std::string>& arguments, const std::string& directory,
                    const std::string& input = "",
                    const std::vector<std::string>& environment = {}) {
-  std::vector<std::string> command = {"-u", "TRGNBASE", "-u", "TRGNEDIT", "-u", "VISUAL",
-                                      "-u", "EDITOR"};
+  std::vector<std::string> command = {"-u", "TRGNBASE", "-u", "TRGNEDIT",
+                                      "-u", "VISUAL",   "-u", "EDITOR"};
   command.insert(command.end(), environment.begin(), environment.end());
   command.push_back(TRGN_BINARY);
   command.insert(command.end(), arguments.begin(), arguments.end());
@@ -109,7 +109,8 @@ TEST_F(TrgnTest, SearchListAndBatchModes) {
   const Case cases[] = {
       {{"report"}, 101, "SUBROUTINE REPORT: " + util + "(8)\n"},
       {{"norm"}, 101, "INTEGER FUNCTION NORM: " + util + "(1)\n"},
-      {{"solve*"}, 101,
+      {{"solve*"},
+       101,
        "SUBROUTINE SOLVE1: " + solve + "(1)\nSUBROUTINE SOLVE2: " + solve +
            "(6)\nSUBROUTINE SOLVE3: " + solve + "(9)\n"},
       {{"*OLVE2"}, 101, "SUBROUTINE SOLVE2: " + solve + "(6)\n"},
@@ -120,15 +121,18 @@ TEST_F(TrgnTest, SearchListAndBatchModes) {
       {{"nothing"}, 100, "'NOTHING' not found\n"},
       {{"-b", "nothing"}, 100, ""},
       {{"", "report", "-a"}, 101, "SUBROUTINE REPORT: " + util + "(8)\n"},
-      {{"-a", "*"}, 101,
+      {{"-a", "*"},
+       101,
        "ADDUP\nCLEAR\nEXTLIB\nEXTRN\nINIT\nMAIN\nNORM\nODD\nREPORT\nSOLVE1\nSOLVE2\nSOLVE3\n"
        "STEP\nSTEPB\n"},
       {{"-B", "s*"}, 101, "SOLVE1\t11\nSOLVE2\t12\nSOLVE3\t13\nSTEP\t14\nSTEPB\t14\n"},
-      {{"-b", "s*"}, 101,
+      {{"-b", "s*"},
+       101,
        solve + " 1\n" + solve + " 6\n" + solve + " 9\n" + solve + " 12\n" + solve + " 12\n"},
       {{"-r12", "-b", "S*"}, 101, solve + " 6\n"},
       {{"-r14", "-b", "S*"}, 101, solve + " 12\n" + solve + " 12\n"},
-      {{"-r12", "S*"}, 101,
+      {{"-r12", "S*"},
+       101,
        "SUBROUTINE SOLVE1: " + solve + "(1)\nSUBROUTINE SOLVE2: " + solve +
            "(6)\nSUBROUTINE SOLVE3: " + solve + "(9)\nSUBROUTINE STEP: " + solve +
            "(12)\nSUBROUTINE STEPB: " + solve + "(12)\n"},
@@ -153,9 +157,11 @@ TEST_F(TrgnTest, FilesCrossReferenceAndContents) {
     std::string out;
   };
   const Case cases[] = {
-      {{"-F"}, 101,
+      {{"-F"},
+       101,
        s_ + "init.f\n" + main + "\n" + s_ + kOddName + "\n" + solve + "\n" + util + "\n"},
-      {{"-RREPORT"}, 101,
+      {{"-RREPORT"},
+       101,
        main + "\t9\n" + s_ + kOddName + "\t2\n" + solve + "\t10\n" + solve + "\t13\n"},
       // STEPB shares STEP's definition: its call counts too, after STEP's own.
       {{"-R\"step\""}, 101, solve + "\t2\n" + solve + "\t3\n" + solve + "\t7\n" + main + "\t6\n"},
@@ -184,7 +190,7 @@ TEST_F(TrgnTest, BatchReportsChangedFilesWithItsOwnExitCode) {
   EXPECT_EQ(query({"-b", "r*"}).status, 102);
   EXPECT_EQ(query({"-b", "solve1"}).status, 101);
   EXPECT_EQ(query({"-b", "init"}).status, 101);  // a vanished file is not reported
-  EXPECT_EQ(query({"report"}).status, 101);       // only batch mode checks
+  EXPECT_EQ(query({"report"}).status, 101);      // only batch mode checks
 }
 
 TEST_F(TrgnTest, DatabaseNames) {
@@ -253,8 +259,8 @@ TEST_F(TrgnTest, EditorGetsTheQuotedPathAndTheLine) {
 
   // Other keys are passed over; N goes on, Q ends.
   r = query({"-e", form, "solve*"}, "x n?Yq");
-  EXPECT_EQ(r.out, "'SOLVE1" + question + "N\n'SOLVE2" + question + "Y\n'SOLVE3" + question +
-                       "Q\n");
+  EXPECT_EQ(r.out,
+            "'SOLVE1" + question + "N\n'SOLVE2" + question + "Y\n'SOLVE3" + question + "Q\n");
   EXPECT_EQ(editor_log(), "+6\n" + s_ + "solve.f\n");
   std::filesystem::remove(program_ / "editor.log");
 

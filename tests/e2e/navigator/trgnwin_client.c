@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
   } else if (strcmp(query, "null-buffers") == 0) {
     printf("%d %d %d %d %d %d %d\n", (int)api.location(db, "REPORT", NULL),
            (int)api.first_called(db, "MAIN", NULL, location),
-           (int)api.next_called(db, "MAIN", name, NULL),
-           (int)api.first_calling(db, "STEP", NULL), (int)api.first_name(db, NULL),
-           (int)api.next_def_name(db, NULL), (int)api.first_file(db, NULL));
+           (int)api.next_called(db, "MAIN", name, NULL), (int)api.first_calling(db, "STEP", NULL),
+           (int)api.first_name(db, NULL), (int)api.next_def_name(db, NULL),
+           (int)api.first_file(db, NULL));
   } else {
     return 2;
   }

@@ -87,8 +87,8 @@ TEST_F(TrgnwinTest, CalledAndCallingItems) {
       // Each called item with its own definition; the -LIB name EXTLIB is left out.
       {{db, "called", "main"},
        "101|INIT|" + s_ + "init.f 1\n101|SOLVE1|" + s_ + "solve.f 1\n101|SOLVE2|" + s_ +
-           "solve.f 6\n101|STEPB|" + s_ + "solve.f 12\n101|EXTRN|" + s_ +
-           "main.f 7\n101|REPORT|" + s_ + "util.f 8\n100||\n"},
+           "solve.f 6\n101|STEPB|" + s_ + "solve.f 12\n101|EXTRN|" + s_ + "main.f 7\n101|REPORT|" +
+           s_ + "util.f 8\n100||\n"},
       // REPORT calls nothing; its further definition is no call.
       {{db, "called", "REPORT"}, "100||\n"},
       {{db, "called", "nothing"}, "100||\n"},
@@ -115,8 +115,8 @@ TEST_F(TrgnwinTest, DatabaseNames) {
       {program_.base(), {}, found},
       {program_.base() + "FS.DBF", {}, found},
       {program_.base() + "FN.DBF", {}, found},
-      {root + "/", {}, found},             // the default tables in a directory
-      {"", {}, found},                     // ... in the working directory
+      {root + "/", {}, found},  // the default tables in a directory
+      {"", {}, found},          // ... in the working directory
       {"", {"TRGNBASE=" + program_.base()}, found},
       {"", {"TRGNBASE=" + root + "/none"}, "100|\n"},
       {root + "/noneFS.DBF", {}, "100|\n"},
@@ -143,10 +143,10 @@ TEST(TrgnwinLibrary, ExportsOnlyTheElevenFunctions) {
     }
   }
   const std::set<std::string> expected = {
-      "trgnGetLocation",        "trgnGetFirstName",        "trgnGetNextName",
-      "trgnGetFirstDefName",    "trgnGetNextDefName",      "trgnGetFirstCalledItem",
-      "trgnGetNextCalledItem",  "trgnGetFirstCallingItem", "trgnGetNextCallingItem",
-      "trgnGetFirstFile",       "trgnGetNextFile"};
+      "trgnGetLocation",       "trgnGetFirstName",        "trgnGetNextName",
+      "trgnGetFirstDefName",   "trgnGetNextDefName",      "trgnGetFirstCalledItem",
+      "trgnGetNextCalledItem", "trgnGetFirstCallingItem", "trgnGetNextCallingItem",
+      "trgnGetFirstFile",      "trgnGetNextFile"};
   EXPECT_EQ(exported, expected);
 }
 
