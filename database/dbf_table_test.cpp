@@ -1,12 +1,12 @@
 #include "database/dbf_table.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace trg::dbf {
@@ -339,25 +339,7 @@ TEST_F(DbfTableTest, CreateReportsAFullDisk) {
   EXPECT_EQ(failure.error_number, ENOSPC);
 }
 
-// Limits the size of files this process may write, and restores the limit.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);  // turn the signal into EFBIG
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, saved_signal_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*saved_signal_)(int) = nullptr;
-};
+using trg::testing::FileSizeLimit;
 
 TEST_F(DbfTableTest, AFailedWriteReachesTheCallerAndLeavesAConsistentFile) {
   const FieldDef fields[] = {{"TEXT", 'C', 250, 0}};

@@ -6,6 +6,7 @@
 #include "analyzer/run/help_listing.h"
 #include "analyzer/run/output_name.h"
 #include "analyzer/run/source_view_colours_file.h"
+#include "analyzer/run/text_lines.h"
 #include "analyzer/run/unwind.h"
 #include "analyzer/run/version.h"
 #include "platform/environment.h"
@@ -621,17 +622,10 @@ bool OptionParser::read_name_list(std::string_view file_name, NameListKind kind,
     messages_.message("%s\n", platform::error_text(error).c_str());
     return false;
   }
-  std::size_t pos = 0;
-  while (pos < contents.size()) {
-    std::size_t end = contents.find('\n', pos);
-    if (end == std::string::npos) end = contents.size();
-    std::string_view line(contents.data() + pos, end - pos);
-    pos = end + 1;
-    // A CR LF line end is one line end here, as it was where these files came from.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for_each_line(contents, [&](std::string_view line) {
     if (line.size() > kNameListLineLimit) line = line.substr(0, kNameListLineLimit);
     while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty() || line.front() == '#') return;
     switch (kind) {
       case NameListKind::defines: add_alias_definition(line); break;
       case NameListKind::library: {
@@ -641,7 +635,7 @@ bool OptionParser::read_name_list(std::string_view file_name, NameListKind kind,
       }
       default: list.append(line); break;
     }
-  }
+  });
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "analyzer/run/text_lines.h"
 #include "platform/file_system.h"
 
 namespace trg {
@@ -42,53 +43,48 @@ bool parse_style(std::string_view value, std::string* style) {
   return true;
 }
 
-SourceViewColour* colour_for(SourceViewColours& c, std::string_view name) {
-  struct Entry {
-    const char* name;
-    SourceViewColour SourceViewColours::*field;
-  };
-  static constexpr Entry kColours[] = {
-      {"color_comment", &SourceViewColours::comment},
-      {"color_keyword", &SourceViewColours::keyword},
-      {"color_library", &SourceViewColours::library},
-      {"color_preprocessor", &SourceViewColours::preprocessor},
-      {"color_string", &SourceViewColours::string},
-      {"color_character", &SourceViewColours::character},
-      {"color_number", &SourceViewColours::number},
-      {"color_parentheses", &SourceViewColours::parentheses},
-      {"color_braces", &SourceViewColours::braces},
-      {"color_brackets", &SourceViewColours::brackets},
-      {"color_separator", &SourceViewColours::separator},
-      {"color_delimiter", &SourceViewColours::delimiter},
-      {"color_background", &SourceViewColours::background},
-  };
-  for (const Entry& e : kColours) {
-    if (name == e.name) return &(c.*e.field);
-  }
-  return nullptr;
-}
+template <class T>
+struct Descriptor {
+  const char* name;
+  T SourceViewColours::*field;
+};
 
-std::string* style_for(SourceViewColours& c, std::string_view name) {
-  struct Entry {
-    const char* name;
-    std::string SourceViewColours::*field;
-  };
-  static constexpr Entry kStyles[] = {
-      {"style_comment", &SourceViewColours::style_comment},
-      {"style_keyword", &SourceViewColours::style_keyword},
-      {"style_library", &SourceViewColours::style_library},
-      {"style_preprocessor", &SourceViewColours::style_preprocessor},
-      {"style_string", &SourceViewColours::style_string},
-      {"style_character", &SourceViewColours::style_character},
-      {"style_number", &SourceViewColours::style_number},
-      {"style_parentheses", &SourceViewColours::style_parentheses},
-      {"style_braces", &SourceViewColours::style_braces},
-      {"style_brackets", &SourceViewColours::style_brackets},
-      {"style_separator", &SourceViewColours::style_separator},
-      {"style_delimiter", &SourceViewColours::style_delimiter},
-  };
-  for (const Entry& e : kStyles) {
-    if (name == e.name) return &(c.*e.field);
+constexpr Descriptor<SourceViewColour> kColours[] = {
+    {"color_comment", &SourceViewColours::comment},
+    {"color_keyword", &SourceViewColours::keyword},
+    {"color_library", &SourceViewColours::library},
+    {"color_preprocessor", &SourceViewColours::preprocessor},
+    {"color_string", &SourceViewColours::string},
+    {"color_character", &SourceViewColours::character},
+    {"color_number", &SourceViewColours::number},
+    {"color_parentheses", &SourceViewColours::parentheses},
+    {"color_braces", &SourceViewColours::braces},
+    {"color_brackets", &SourceViewColours::brackets},
+    {"color_separator", &SourceViewColours::separator},
+    {"color_delimiter", &SourceViewColours::delimiter},
+    {"color_background", &SourceViewColours::background},
+};
+
+constexpr Descriptor<std::string> kStyles[] = {
+    {"style_comment", &SourceViewColours::style_comment},
+    {"style_keyword", &SourceViewColours::style_keyword},
+    {"style_library", &SourceViewColours::style_library},
+    {"style_preprocessor", &SourceViewColours::style_preprocessor},
+    {"style_string", &SourceViewColours::style_string},
+    {"style_character", &SourceViewColours::style_character},
+    {"style_number", &SourceViewColours::style_number},
+    {"style_parentheses", &SourceViewColours::style_parentheses},
+    {"style_braces", &SourceViewColours::style_braces},
+    {"style_brackets", &SourceViewColours::style_brackets},
+    {"style_separator", &SourceViewColours::style_separator},
+    {"style_delimiter", &SourceViewColours::style_delimiter},
+};
+
+// The field a descriptor names (compared case-sensitively), or null.
+template <class T, std::size_t N>
+T* field_named(SourceViewColours& colours, const Descriptor<T> (&table)[N], std::string_view name) {
+  for (const Descriptor<T>& d : table) {
+    if (name == d.name) return &(colours.*d.field);
   }
   return nullptr;
 }
@@ -111,29 +107,24 @@ bool read_source_view_colours(const std::string& path, SourceViewColours& colour
     messages.message("error option '-font@': can't open file %s\n", path.c_str());
     return false;
   }
-  std::size_t pos = 0;
-  while (pos < contents.size()) {
-    std::size_t end = contents.find('\n', pos);
-    if (end == std::string::npos) end = contents.size();
-    std::string_view line(contents.data() + pos, end - pos);
-    pos = end + 1;
+  for_each_line(contents, [&](std::string_view line) {
     if (line.size() > kLineLimit) line = line.substr(0, kLineLimit);
     line = trim(line);
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty() || line.front() == '#') return;
     std::string line_text(line);
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
       messages.message("error option -font@... : missing '=' in '%s'\n", line_text.c_str());
-      continue;
+      return;
     }
     std::string_view descriptor = trim(line.substr(0, equals));
     std::string_view value = trim(line.substr(equals + 1));
     std::string value_text(value);
-    if (SourceViewColour* colour = colour_for(colours, descriptor)) {
+    if (SourceViewColour* colour = field_named(colours, kColours, descriptor)) {
       if (!parse_colour(value, colour)) {
         messages.message("error option -font@... : color value '%s'\n", value_text.c_str());
       }
-    } else if (std::string* style = style_for(colours, descriptor)) {
+    } else if (std::string* style = field_named(colours, kStyles, descriptor)) {
       if (!parse_style(value, style)) {
         messages.message("error option -font@... : style value '%s'\n", value_text.c_str());
       }
@@ -141,7 +132,7 @@ bool read_source_view_colours(const std::string& path, SourceViewColours& colour
       messages.message("error option -font@... : unknown font descriptor '%s'\n",
                        std::string(descriptor).c_str());
     }
-  }
+  });
   return true;
 }
 

@@ -10,6 +10,7 @@ enum class UnwindReason {
   out_of_memory,
   disk_full,
   abort_requested,
+  database_error,  // the database to read is missing or damaged
 };
 
 struct RunUnwind {
