@@ -1,13 +1,16 @@
 // The navigators' whole-program fixture: the FORTRAN program of program/ copied
 // into a temporary directory (odd.f under the name "odd name's; x.f", so that
 // paths with blanks, a quote and ';' reach every output), and its analysis
-// database, as db/PROJF?.DBF and again under the default names in the directory.
+// database written by `trg -G`, as db/PROJF?.DBF and again under the default
+// names in the directory. While trg does not scan sources yet ("nothing to do!"),
+// the same tables are built through the record layer instead.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "tests/support/fixture_database.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace trg::testing {
@@ -22,7 +25,7 @@ class NavigatorProgram {
       dir_.write("src/" + target, read_file(std::string(TRG_NAV_PROGRAM) + "/" + name));
     }
     dir_.make_dir("db");
-    written_ = write_database();
+    written_ = analyse() || write_database();
     for (const char* table : {"FS", "FD", "FE", "FF", "FI", "FN"}) {
       std::filesystem::copy_file(dir_ / ("db/PROJ" + std::string(table) + ".DBF"),
                                  dir_ / ("KMB" + std::string(table) + ".DBF"));
@@ -30,6 +33,10 @@ class NavigatorProgram {
   }
 
   bool written() const { return written_; }
+  // Whether trg wrote the tables (and not the stand-in).
+  bool analysed() const { return analysed_; }
+  // trg's output when it did not write the tables.
+  const std::string& analysis_output() const { return analysis_output_; }
   const std::string& root() const { return dir_.path(); }
   std::string operator/(const std::string& relative) const { return dir_ / relative; }
   // The directory of the sources as the database shows it, with its '/'.
@@ -37,6 +44,22 @@ class NavigatorProgram {
   std::string base() const { return dir_ / "db/PROJ"; }
 
  private:
+  // Runs trg -G on the program. False, with nothing written, only when trg has
+  // no file pass yet; any other failure shows in the tests' expectations.
+  bool analyse() {
+    std::vector<std::string> arguments = {"-G" + base(), "-DSTEPB=STEP", "-LIBEXTLIB"};
+    for (const char* name : {"main.f", "init.f", "solve.f", "util.f", kOddName}) {
+      arguments.push_back(src() + name);
+    }
+    const ProgramResult result = run_program(TRG_BINARY, arguments, dir_.path());
+    if (result.out.find("nothing to do!") != std::string::npos) {
+      analysis_output_ = result.out;
+      return false;
+    }
+    analysed_ = true;
+    return result.status == 0;
+  }
+
   // The tables that `trg -G db/PROJ -DSTEPB=STEP -LIBEXTLIB` writes for the
   // program, built through the record layer.
   bool write_database() {
@@ -80,6 +103,8 @@ class NavigatorProgram {
   }
 
   TempDir dir_;
+  bool analysed_ = false;
+  std::string analysis_output_;
   bool written_ = false;
 };
 
