@@ -136,6 +136,14 @@ std::string resolve_case(const std::string& path) {
   return resolved;
 }
 
+bool file_key(const std::string& path, FileKey* key) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  key->device = static_cast<std::uint64_t>(st.st_dev);
+  key->inode = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool read_whole_file(const std::string& path, std::string* contents, int* error_number) {

@@ -50,6 +50,16 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 // kept as written, so a missing file yields a path that still does not exist.
 std::string resolve_case(const std::string& path);
 
+// The identity of an existing file or directory (device and inode number), so
+// that a walk through symbolic links can tell a directory it has entered before.
+struct FileKey {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileKey&) const = default;
+};
+// False when `path` cannot be examined.
+bool file_key(const std::string& path, FileKey* key);
+
 // Deletes a file; returns false when it could not be removed.
 bool remove_file(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include "analyzer/reports/call_tree.h"
 #include "analyzer/reports/file_information.h"
 #include "analyzer/reports/totals.h"
+#include "analyzer/source/file_table.h"
 #include "database/database_writer.h"
 #include "database/sample_model_for_test.h"
 #include "platform/environment.h"
@@ -52,6 +53,9 @@ TEST_F(DatabasePhaseTest, ARunReadsTheDatabaseAndWritesItAgainUnchanged) {
     model::FixedPosition position;
     model::Model sample(engine.messages, &position);
     database::testing::build_sample_model(sample, position);
+    // In the order every run leaves its file table (the sample comes in the
+    // -FILESDIR order), so that the run's completion of the table keeps it.
+    source::finish_file_table(sample, false);
     ASSERT_TRUE(database::write_database(sample, database::WriteRequest{"KMB", {}, {}}, engine));
   }
   const RunOutcome outcome = run({"-g", "-GCOPY", "-N"});

@@ -2,10 +2,12 @@
 // is the clean-up, so nothing of a run survives into the next one.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analyzer/documents/html_file_names.h"
+#include "analyzer/driver/source_phase.h"
 #include "analyzer/model/model.h"
 #include "analyzer/reports/report_context.h"
 #include "analyzer/run/engine.h"
@@ -37,6 +39,8 @@ struct Run {
   std::vector<std::string> arguments;
   documents::HtmlFileNames html_names;
   reports::ReportState report_state;
+  // Made by the file pass; destroyed before the model it reports positions to.
+  std::unique_ptr<SourcePhase> sources;
 };
 
 }  // namespace trg

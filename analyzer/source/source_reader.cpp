@@ -31,6 +31,8 @@ void SourceReader::reset_state() {
   stopped_ = false;
   line_length_ = 0;
   line_start_ = 1;
+  line_offset_ = statement_offset_ = 0;
+  statement_comment_bytes_ = 0;
   identities_.resize(1);
   current_ = line_identity_ = statement_identity_ = 0;
 }
@@ -225,6 +227,7 @@ std::string_view SourceReader::read_line() {
     }
     line_start_ = line_number_;
     line_identity_ = current_;
+    line_offset_ = has_pushback_ ? pos_ - 1 : pos_;
     int c;
     for (;;) {
       // Runs of bytes that need no check are copied straight from the buffer.

@@ -74,6 +74,8 @@ class SourceReader {
   std::uint32_t statement_line() const { return statement_line_; }
   // Bytes taken from the file so far.
   std::size_t byte_position() const { return pos_; }
+  // All bytes of the file (or of the intermediate file read instead).
+  std::string_view contents() const { return data_; }
   bool at_end() const { return !has_pushback_ && pos_ >= data_.size(); }
 
   // The line a message about the current position reports: while the fixed-form
@@ -93,7 +95,14 @@ class SourceReader {
   void begin_statement() {
     statement_line_ = line_start_;
     statement_identity_ = line_identity_;
+    statement_offset_ = line_offset_;
+    statement_comment_bytes_ = comment_bytes_;
   }
+  // Fixed form: the byte offset of the current statement's first line, and the
+  // comment bytes counted before it (the comment lines after the statement,
+  // read ahead, are not among them).
+  std::size_t statement_offset() const { return statement_offset_; }
+  std::uint32_t statement_comment_bytes() const { return statement_comment_bytes_; }
   void set_lookahead_pending(bool pending) { lookahead_pending_ = pending; }
   void set_reading_ahead(bool reading) { reading_ahead_ = reading; }
 
@@ -194,6 +203,9 @@ class SourceReader {
   char line_[kLineLimit + 1];
   std::size_t line_length_ = 0;
   std::uint32_t line_start_ = 1;
+  std::size_t line_offset_ = 0;  // of the first byte of the line read_line() gave last
+  std::size_t statement_offset_ = 0;
+  std::uint32_t statement_comment_bytes_ = 0;
   MarkerListener* marker_listener_ = nullptr;
 };
 

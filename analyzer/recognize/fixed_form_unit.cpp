@@ -1,0 +1,210 @@
+#include "analyzer/recognize/fixed_form_unit.h"
+
+#include <string>
+
+#include "analyzer/recognize/skipping.h"
+#include "analyzer/recognize/top_level.h"
+#include "analyzer/recognize/unit_end.h"
+#include "analyzer/recognize/unit_measure.h"
+#include "analyzer/run/options.h"
+
+namespace trg::recognize {
+namespace {
+
+// Adds a COMMON block to the unit's calls: "/NAME/", or "//" for blank common.
+model::Item* add_common_block(RecognizerContext& context, std::string_view callee,
+                              model::Item* caller) {
+  model::CallEntry& entry = context.model.add_call(callee, caller);
+  model::FunctionBody* body = entry.callee->body;
+  body->type = context.model.intern_type("COMMON");
+  body->status |= model::kStatusCommon;
+  return entry.callee;
+}
+
+class FixedFormUnit {
+ public:
+  FixedFormUnit(RecognizerContext& context, model::Item* item)
+      : context_(context), tokens_(context.tokens), item_(item) {}
+
+  Flow analyse();
+
+ private:
+  Flow dispatch(bool first);
+  Flow dummy_arguments();
+  Flow declaration();
+  Flow call_statement();
+  Flow entry_statement();
+  Flow other_token();
+  bool statement_function();
+  bool declaration_keyword() const;
+
+  RecognizerContext& context_;
+  TokenFilter& tokens_;
+  model::Item* item_;
+  UnitMeasure measure_;
+  std::string name_;  // a name that may turn out to be a function reference
+};
+
+Flow FixedFormUnit::analyse() {
+  measure_.begin(context_);
+  tokens_.reset_control_count();
+  context_.start_unit(item_->name);
+
+  if (!tokens_.next()) return Flow::input_end;
+  for (bool first = true;; first = false) {
+    if (is_fixed_unit_end(tokens_)) break;
+    Flow flow = dispatch(first);
+    if (flow == Flow::unit_end) break;
+    if (flow == Flow::input_end) return Flow::input_end;
+    if (!tokens_.next()) return Flow::input_end;
+  }
+  measure_.mark_end(context_);
+  measure_.store(*item_->body, tokens_.control_count());
+  context_.start_unit("");
+  return Flow::unit_end;
+}
+
+bool FixedFormUnit::declaration_keyword() const {
+  return tokens_.type() == TOK_TYPE || tokens_.is("COMMON") || tokens_.is("DIMENSION") ||
+         tokens_.is("EQUIVALENCE") || tokens_.is("SAVE");
+}
+
+Flow FixedFormUnit::dispatch(bool first) {
+  if (tokens_.is("INTERFACE")) {
+    return skip_interface_block(context_) ? Flow::more : Flow::input_end;
+  }
+  if (tokens_.is("MODULE")) {
+    return skip_module(context_) == ModuleSkip::input_end ? Flow::input_end : Flow::more;
+  }
+  // The dummy argument list right after the unit's name.
+  if (first && tokens_.text() == "(") return dummy_arguments();
+  const bool more = tokens_.statement_has_more();
+  if (more && declaration_keyword()) return declaration();
+  if (more && tokens_.is("CALL")) return call_statement();
+  if (more && tokens_.is("ENTRY")) return entry_statement();
+  if (more && (tokens_.is("EXTERNAL") || tokens_.is("INTRINSIC"))) {
+    return declare_external_names(context_, true);
+  }
+  return other_token();
+}
+
+Flow FixedFormUnit::dummy_arguments() {
+  while (tokens_.statement_has_more()) {
+    if (!tokens_.next_name()) return Flow::input_end;
+    if ((tokens_.type() & kNameLike) && !context_.file_function_names.contains(tokens_.text())) {
+      context_.unit_locals.append(tokens_.text());
+    }
+  }
+  return Flow::more;
+}
+
+// Type statements, COMMON, DIMENSION, EQUIVALENCE and SAVE: every name declared
+// is the unit's own; one followed by '(' is an array. CHARACTER names are
+// strings, whose substrings look like calls; a length of another type (REAL*8,
+// COMPLEX*16) is a kind and makes no arrays, so a function declared COMPLEX*16 F
+// is still seen when called.
+Flow FixedFormUnit::declaration() {
+  const bool character = tokens_.type() == TOK_TYPE && tokens_.starts_with("CHARACTER");
+  const bool in_common = tokens_.is("COMMON") && context_.options.common_blocks;
+  unsigned blank_line = context_.position.line();
+  bool between_slashes = false;
+  while (tokens_.statement_has_more()) {
+    if (!tokens_.next_name()) return Flow::input_end;
+    if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
+    const std::string_view text = tokens_.text();
+    if (in_common && text == "/") {
+      between_slashes = !between_slashes;
+      continue;
+    }
+    const bool name_like = (tokens_.type() & kNameLike) != 0;
+    if (name_like && in_common && between_slashes) {
+      add_common_block(context_, "/" + std::string(text) + "/", item_);
+      blank_line = 0;
+    }
+    if (name_like && !context_.file_function_names.contains(text)) {
+      const bool array = character || tokens_.peek_char() == '(';
+      context_.unit_locals.append(text);
+      if (array) context_.unit_arrays.append(text);
+      continue;
+    }
+    if (text == "(" && !skip_parenthesized(context_)) return Flow::input_end;
+  }
+  if (in_common && blank_line != 0) {
+    // The statement named no block: its names are in blank common.
+    add_common_block(context_, "//", item_)->body->line = blank_line;
+  }
+  return Flow::more;
+}
+
+Flow FixedFormUnit::call_statement() {
+  if (!tokens_.next_name()) return Flow::input_end;
+  if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
+  const unsigned type = tokens_.type();
+  if (!(type & kNameLike)) return Flow::more;
+  if (type == TOK_BUILTIN && context_.options.ignore_intrinsic) return Flow::more;
+  context_.call(tokens_.text(), item_, type == TOK_BUILTIN);
+  return Flow::more;
+}
+
+Flow FixedFormUnit::entry_statement() {
+  if (!tokens_.next_name()) return Flow::input_end;
+  if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
+  if (tokens_.type() & kNameLike) {
+    context_.model.note_item(tokens_.text(), "ENTRY", model::kStatusDefined | model::kStatusEntry);
+  }
+  return Flow::more;
+}
+
+// Intrinsic references (input/output statements among them) and function
+// references: a name that is not an array, directly followed by '('. A name
+// declared as data hides the intrinsic of that name.
+Flow FixedFormUnit::other_token() {
+  const AnalyzerOptions& options = context_.options;
+  const unsigned type = tokens_.type();
+  if ((type & kNameOrIntrinsic) && tokens_.starts_statement() && statement_function()) {
+    return Flow::more;
+  }
+  if (type == TOK_BUILTIN) {
+    if (context_.is_local_data(tokens_.text())) return Flow::more;
+    if (!options.ignore_intrinsic && !options.only_calls)
+      context_.call(tokens_.text(), item_, true);
+    return Flow::more;
+  }
+  if (type != TOK_NAME || context_.is_local_data(tokens_.text()) || !tokens_.statement_has_more()) {
+    return Flow::more;
+  }
+  name_.assign(tokens_.text());
+  if (!tokens_.next()) return Flow::input_end;
+  if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
+  if (tokens_.text() == "(" && !options.only_calls) context_.call(name_, item_, false);
+  return Flow::more;
+}
+
+// F(X) = ... at the start of a statement, F no declared array: the definition of
+// a statement function, a name of the unit's own that is no call. Its
+// references are passed over as an array's are.
+bool FixedFormUnit::statement_function() {
+  const std::string_view name = tokens_.text();
+  if (context_.is_local_data(name)) return false;
+  const std::string_view rest = tokens_.statement_rest();
+  if (rest.empty() || rest.front() != '(') return false;
+  unsigned depth = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '(') {
+      ++depth;
+    } else if (rest[i] == ')' && --depth == 0) {
+      if (i + 1 >= rest.size() || rest[i + 1] != '=') return false;
+      context_.unit_arrays.append(name);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Flow analyse_unit_fixed(RecognizerContext& context, model::Item* item) {
+  return FixedFormUnit(context, item).analyse();
+}
+
+}  // namespace trg::recognize

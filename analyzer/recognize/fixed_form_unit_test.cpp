@@ -1,0 +1,382 @@
+// Fixed-form sources and what they must leave in the model: the items with
+// their type texts, statuses and calls, the unit counters, and the warnings.
+#include <functional>
+
+#include "analyzer/recognize/recognizer_test_support.h"
+
+namespace trg::recognize {
+namespace {
+
+using testing::RecognizerRun;
+
+struct Case {
+  const char* name;
+  const char* source;
+  std::function<void(AnalyzerOptions&)> options;
+  const char* items;  // RecognizerRun::items()
+};
+
+void defaults(AnalyzerOptions&) {}
+void no_intrinsics(AnalyzerOptions& o) { o.ignore_intrinsic = true; }
+void only_calls(AnalyzerOptions& o) { o.only_calls = true; }
+void common_blocks(AnalyzerOptions& o) { o.common_blocks = true; }
+
+const Case kCases[] = {
+    {"unit headers and their type texts",
+     "      INTEGER FUNCTION F(X)\n"
+     "      END\n"
+     "      CHARACTER*8 FUNCTION G()\n"
+     "      END\n"
+     "      FUNCTION H(X)\n"
+     "      END\n"
+     "      DOUBLE PRECISION FUNCTION D(X)\n"
+     "      END\n"
+     "      REAL*8 FUNCTION R(X)\n"
+     "      END\n"
+     "      CHARACTER*(*) FUNCTION C(X)\n"
+     "      END\n"
+     "      PROGRAM P\n"
+     "      END\n"
+     "      BLOCK DATA B\n"
+     "      END\n",
+     defaults,
+     "B \"BLOCKDATA\" <D>\n"
+     "C \"CHARACTER*(*) FUNCTION\" <D>\n"
+     "D \"DOUBLEPRECISION FUNCTION\" <D>\n"
+     "F \"INTEGER FUNCTION\" <D>\n"
+     "G \"CHARACTER*8 FUNCTION\" <D>\n"
+     "H \"FUNCTION\" <D>\n"
+     "P \"PROGRAM\" <D>\n"
+     "R \"REAL*8 FUNCTION\" <D>\n"},
+    {"headers glued by the statement compression",
+     "      INTEGERFUNCTIONF(X)\n"
+     "      END\n"
+     "      RECURSIVE SUBROUTINE S(N)\n"
+     "      END\n"
+     "      RECURSIVE INTEGER FUNCTION K(N)\n"
+     "      END\n",
+     defaults,
+     "F \"INTEGER FUNCTION\" <D>\n"
+     "K \"INTEGER FUNCTION\" <D>\n"
+     "S \"SUBROUTINE\" <D>\n"},
+    {"function and intrinsic references",
+     "      SUBROUTINE S\n"
+     "      X = F(Y) + SIN(Z)\n"
+     "      END\n",
+     defaults,
+     "F <C>\n"
+     "S \"SUBROUTINE\" <D> -> F, SIN\n"
+     "SIN <IC>\n"},
+    {"-NOINTR leaves the intrinsics out",
+     "      SUBROUTINE S\n"
+     "      X = F(Y) + SIN(Z)\n"
+     "      END\n",
+     no_intrinsics,
+     "F <C>\n"
+     "S \"SUBROUTINE\" <D> -> F\n"},
+    {"-CALL keeps CALL statements only",
+     "      SUBROUTINE S\n"
+     "      X = F(Y) + SIN(Z)\n"
+     "      WRITE(6,*) X\n"
+     "      CALL T(F(Y))\n"
+     "      END\n",
+     only_calls,
+     "S \"SUBROUTINE\" <D> -> T\n"
+     "T <C>\n"},
+    {"an array is no function",
+     "      SUBROUTINE S\n"
+     "      DIMENSION A(10)\n"
+     "      Y = A(3)\n"
+     "      END\n"
+     "      SUBROUTINE U\n"
+     "      Y = A(3)\n"
+     "      END\n",
+     defaults,
+     "A <C>\n"
+     "S \"SUBROUTINE\" <D>\n"
+     "U \"SUBROUTINE\" <D> -> A\n"},
+    {"declared names: arrays, strings, kinds",
+     "      SUBROUTINE S(N)\n"
+     "      INTEGER N\n"
+     "      REAL A(10), B\n"
+     "      CHARACTER*8 C\n"
+     "      CHARACTER D\n"
+     "      COMPLEX*16 Z\n"
+     "      X = A(1) + B + LEN(C(1:2)) + LEN(D(1:1)) + Z(N)\n"
+     "      END\n",
+     defaults,
+     "LEN <IC>\n"
+     "S \"SUBROUTINE\" <D> -> LEN, LEN, Z\n"
+     "Z <C>\n"},
+    {"input and output statements are intrinsic calls",
+     "      SUBROUTINE S\n"
+     "      WRITE(6,*) X\n"
+     "      READ(5,*) Y\n"
+     "      END\n",
+     defaults,
+     "READ <IC>\n"
+     "S \"SUBROUTINE\" <D> -> WRITE, READ\n"
+     "WRITE <IC>\n"},
+    {"COMMON blocks with -COMMON",
+     "      SUBROUTINE S\n"
+     "      COMMON /BLK/ A, B\n"
+     "      COMMON C\n"
+     "      END\n",
+     common_blocks,
+     "// \"COMMON\" <C>\n"
+     "/BLK/ \"COMMON\" <C>\n"
+     "S \"SUBROUTINE\" <D> -> /BLK/, //\n"},
+    {"COMMON blocks without -COMMON",
+     "      SUBROUTINE S\n"
+     "      COMMON /BLK/ A, B\n"
+     "      X = A(1)\n"
+     "      END\n",
+     defaults,
+     "A <C>\n"
+     "S \"SUBROUTINE\" <D> -> A\n"},
+    {"CALL statements, glued or naming an intrinsic",
+     "      SUBROUTINE S\n"
+     "      CALLFOO(X)\n"
+     "      CALL DSCAL(N, A, X, 1)\n"
+     "      IF (X .GT. 0) CALL BAR\n"
+     "      END\n",
+     defaults,
+     "BAR <C>\n"
+     "DSCAL <IC>\n"
+     "FOO <C>\n"
+     "S \"SUBROUTINE\" <D> -> FOO, DSCAL, BAR\n"},
+    {"an intrinsic named in a CALL is left out with -NOINTR",
+     "      SUBROUTINE S\n"
+     "      CALL DSCAL(N, A, X, 1)\n"
+     "      END\n",
+     no_intrinsics, "S \"SUBROUTINE\" <D>\n"},
+    {"ENTRY names get bodies of their own",
+     "      SUBROUTINE S(A)\n"
+     "      ENTRY E(A)\n"
+     "      CALL T\n"
+     "      END\n",
+     defaults,
+     "E \"ENTRY\" <DE>\n"
+     "S \"SUBROUTINE\" <D> -> T\n"
+     "T <C>\n"},
+    {"EXTERNAL and INTRINSIC declarations",
+     "      SUBROUTINE S\n"
+     "      EXTERNAL F\n"
+     "      INTRINSIC SQRT\n"
+     "      X = F(1.0) + SQRT(2.0)\n"
+     "      END\n",
+     defaults,
+     "F <PC>\n"
+     "S \"SUBROUTINE\" <D> -> F, SQRT\n"
+     "SQRT <IPC>\n"},
+    {"INTRINSIC declarations with -NOINTR",
+     "      SUBROUTINE S\n"
+     "      EXTERNAL F\n"
+     "      INTRINSIC SQRT\n"
+     "      X = F(1.0) + SQRT(2.0)\n"
+     "      END\n",
+     no_intrinsics,
+     "F <PC>\n"
+     "S \"SUBROUTINE\" <D> -> F\n"},
+    {"a character function declared EXTERNAL is called",
+     "      SUBROUTINE S\n"
+     "      CHARACTER*4 F\n"
+     "      EXTERNAL F\n"
+     "      C = F(1)\n"
+     "      END\n",
+     defaults,
+     "F <PC>\n"
+     "S \"SUBROUTINE\" <D> -> F\n"},
+    {"a function of the file is no string of the caller",
+     "      SUBROUTINE S\n"
+     "      CHARACTER*8 G\n"
+     "      X = G(1)\n"
+     "      END\n"
+     "      CHARACTER*8 FUNCTION G(I)\n"
+     "      END\n",
+     defaults,
+     "G \"CHARACTER*8 FUNCTION\" <DC>\n"
+     "S \"SUBROUTINE\" <D> -> G\n"},
+    {"END = 5 is an assignment",
+     "      SUBROUTINE S\n"
+     "      END = 5\n"
+     "      CALL T\n"
+     "      END\n"
+     "      SUBROUTINE U\n"
+     "      END\n",
+     defaults,
+     "S \"SUBROUTINE\" <D> -> T\n"
+     "T <C>\n"
+     "U \"SUBROUTINE\" <D>\n"},
+    {"END SUBROUTINE ends the unit",
+     "      SUBROUTINE S\n"
+     "      CALL A\n"
+     "      END SUBROUTINE S\n"
+     "      SUBROUTINE T\n"
+     "      END\n",
+     defaults,
+     "A <C>\n"
+     "S \"SUBROUTINE\" <D> -> A\n"
+     "T \"SUBROUTINE\" <D>\n"},
+    {"a statement function is no call",
+     "      SUBROUTINE S\n"
+     "      F(X) = X * 2\n"
+     "      Y = F(3.0)\n"
+     "      CALL G(F(1.0))\n"
+     "      END\n",
+     defaults,
+     "G <C>\n"
+     "S \"SUBROUTINE\" <D> -> G\n"},
+    {"an array named like an intrinsic hides it",
+     "      SUBROUTINE S\n"
+     "      LOGICAL MAX(2)\n"
+     "      IF (MAX(1)) CALL T\n"
+     "      END\n",
+     defaults,
+     "S \"SUBROUTINE\" <D> -> T\n"
+     "T <C>\n"},
+    {"a BLOCK DATA whose name starts with a keyword is unnamed",
+     "      BLOCK DATA COMMONS\n"
+     "      COMMON /X/ A\n"
+     "      DATA A /1.0/\n"
+     "      END\n"
+     "      BLOCK DATA INIT\n"
+     "      END\n",
+     common_blocks, "INIT \"BLOCKDATA\" <D>\n"},
+    {"DATA and FORMAT statements and character constants say nothing",
+     "      SUBROUTINE S\n"
+     "      DATA A /1.0/, B /2.0/\n"
+     "   10 FORMAT(I5, F(3))\n"
+     "      CALL T('F(X)')\n"
+     "      END\n",
+     defaults,
+     "S \"SUBROUTINE\" <D> -> T\n"
+     "T <C>\n"},
+    {"a second definition is skipped",
+     "      SUBROUTINE S\n"
+     "      CALL A\n"
+     "      END\n"
+     "      SUBROUTINE S\n"
+     "      CALL B\n"
+     "      END\n",
+     defaults,
+     "A <C>\n"
+     "S \"SUBROUTINE\" <D> -> A\n"},
+    {"EXTERNAL outside a unit declares",
+     "      EXTERNAL F, SIN\n"
+     "      SUBROUTINE S\n"
+     "      END\n",
+     defaults,
+     "F <P>\n"
+     "S \"SUBROUTINE\" <D>\n"
+     "SIN <P>\n"},
+};
+
+TEST(FixedForm, ItemsTypesStatusesAndCalls) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RecognizerRun run;
+    c.options(run.options());
+    run.process("a.f", c.source);
+    EXPECT_EQ(run.items(), c.items);
+  }
+}
+
+TEST(FixedForm, UnitCounters) {
+  RecognizerRun run;
+  // Line  1      SUBROUTINE S(X)
+  //       2 C    comment (13 bytes)
+  //       3-12   IF, DO, GOTO, ELSE IF, RETURN, ELSEIF, ELSE: 7 control statements
+  //      13      END
+  run.process("a.f",
+              "      SUBROUTINE S(X)\n"
+              "C     comment\n"
+              "      IF (X .GT. 0) THEN\n"
+              "        DO 10 I = 1, 3\n"
+              "          GO TO 20\n"
+              "   10   CONTINUE\n"
+              "      ELSE IF (X .LT. 0) THEN\n"
+              "        RETURN\n"
+              "      ELSEIF (X .EQ. 1) THEN\n"
+              "      ELSE\n"
+              "      ENDIF\n"
+              "   20 CONTINUE\n"
+              "      END\n"
+              "      SUBROUTINE T\n"
+              "      END\n");
+  const model::FunctionBody& s = run.body("S");
+  EXPECT_EQ(s.line, 1u);
+  EXPECT_EQ(s.line_count, 13u);
+  EXPECT_EQ(s.control_count, 7u);
+  EXPECT_EQ(s.comment_byte_count, 13u);
+  // Lines 1 to 12, from the header to the END statement: 22 + 14 + 25 + 23 + 19
+  // + 17 + 30 + 15 + 29 + 11 + 12 + 15 bytes.
+  EXPECT_EQ(s.byte_count, 232u);
+  const model::FunctionBody& t = run.body("T");
+  EXPECT_EQ(t.line, 14u);
+  EXPECT_EQ(t.line_count, 2u);
+  EXPECT_EQ(t.control_count, 0u);
+  EXPECT_EQ(t.byte_count, 19u);  // "      SUBROUTINE T\n"
+  EXPECT_EQ(run.model().files().back()->unit_count, 2u);
+}
+
+TEST(FixedForm, AUnitCutOffByTheEndKeepsNoCounters) {
+  RecognizerRun run;
+  run.process("a.f",
+              "      SUBROUTINE S\n"
+              "      IF (X) CALL T\n");
+  EXPECT_EQ(run.items(), "S \"SUBROUTINE\" <D> -> T\nT <C>\n");
+  EXPECT_EQ(run.body("S").line_count, 0u);
+  EXPECT_EQ(run.body("S").control_count, 0u);
+}
+
+TEST(FixedForm, CommonBlockLinesAndStatus) {
+  RecognizerRun run;
+  run.options().common_blocks = true;
+  run.process("a.f",
+              "      SUBROUTINE S\n"
+              "      COMMON /BLK/ A\n"
+              "      COMMON B\n"
+              "      END\n");
+  EXPECT_EQ(run.body("//").line, 3u);
+  EXPECT_EQ(run.body("/BLK/").line, 2u);
+  EXPECT_TRUE(run.body("//").status & model::kStatusCommon);
+  EXPECT_TRUE(run.body("/BLK/").status & model::kStatusCommon);
+}
+
+TEST(FixedForm, WarningsForASecondProgramAndARedefinition) {
+  RecognizerRun run;
+  run.process("a.f",
+              "      PROGRAM P1\n"
+              "      END\n"
+              "      SUBROUTINE S\n"
+              "      END\n");
+  run.screen();
+  run.options().warning_mask = 0;  // the PROGRAM warning is not subject to the mask
+  run.process("b.f",
+              "      PROGRAM P2\n"
+              "      END\n");
+  run.options().warning_mask = 15;
+  run.process("c.f",
+              "C     comment\n"
+              "      SUBROUTINE S\n"
+              "      END\n");
+  const std::string dir = run.directory() + "/";
+  EXPECT_EQ(run.screen(),
+            "processing " + dir + "b.f\n" + dir +
+                "b.f(1): warning: PROGRAM multiple declared with 'P2', first declaration with "
+                "'P1' in <a.f, 1>\n"
+                "processing " +
+                dir + "c.f\n" + dir +
+                "c.f(2): warning: function 'S' redefinition, first definition in <" + dir +
+                "a.f, 3>\n");
+  EXPECT_TRUE(run.model().find_item("P1")->status & model::kStatusProgram);
+  EXPECT_FALSE(run.model().find_item("P2")->status & model::kStatusProgram);
+  EXPECT_EQ(run.items(),
+            "P1 \"PROGRAM\" <D>\n"
+            "P2 \"PROGRAM\" <D>\n"
+            "S \"SUBROUTINE\" <D>\n");
+}
+
+}  // namespace
+}  // namespace trg::recognize

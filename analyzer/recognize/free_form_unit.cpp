@@ -1,0 +1,286 @@
+#include "analyzer/recognize/free_form_unit.h"
+
+#include <string>
+
+#include "analyzer/recognize/skipping.h"
+#include "analyzer/recognize/top_level.h"
+#include "analyzer/recognize/unit_end.h"
+#include "analyzer/recognize/unit_measure.h"
+#include "analyzer/run/options.h"
+
+namespace trg::recognize {
+namespace {
+
+// Words that may stand before SUBROUTINE, FUNCTION or a type in a header.
+bool is_prefix_word(const TokenFilter& tokens) {
+  return tokens.is("RECURSIVE") || tokens.is("PURE") || tokens.is("ELEMENTAL") ||
+         tokens.is("IMPURE") || tokens.is("NON_RECURSIVE") || tokens.is("MODULE");
+}
+
+model::Item* add_common_block(RecognizerContext& context, std::string_view callee,
+                              model::Item* caller) {
+  model::CallEntry& entry = context.model.add_call(callee, caller);
+  model::FunctionBody* body = entry.callee->body;
+  body->type = context.model.intern_type("COMMON");
+  body->status |= model::kStatusCommon;
+  return entry.callee;
+}
+
+class FreeFormUnit {
+ public:
+  FreeFormUnit(RecognizerContext& context, model::Item* item)
+      : context_(context), tokens_(context.tokens), item_(item) {}
+
+  Flow analyse();
+
+ private:
+  // After a rule: fetch the next token, look at the current one again, the unit
+  // ended, or the input did.
+  enum class Step { next, again, end, input_end };
+
+  Step examine(bool first, bool prefix_ok);
+  Step end_statement();
+  Step dummy_arguments();
+  Step rest_of_header();
+  Step inner_header();
+  bool declaration_start();
+  Step declaration();
+  Step skip_initializer();
+  Step call_statement();
+  Step entry_statement();
+  Step function_reference();
+  static Step from(Flow flow) { return flow == Flow::input_end ? Step::input_end : Step::next; }
+
+  RecognizerContext& context_;
+  TokenFilter& tokens_;
+  model::Item* item_;
+  UnitMeasure measure_;
+  std::string name_;
+  unsigned open_ = 1;             // the unit and the procedures it contains not yet closed
+  bool after_prefix_ = false;     // the previous token was a header prefix word
+  bool after_percent_ = false;    // ... was '%': a component, not a function
+  bool after_type_word_ = false;  // ... was TYPE or CLASS (TYPE IS, CLASS DEFAULT)
+};
+
+Flow FreeFormUnit::analyse() {
+  measure_.begin(context_);
+  tokens_.reset_control_count();
+  context_.start_unit(item_->name);
+
+  if (!tokens_.next()) return Flow::input_end;
+  for (bool first = true;; first = false) {
+    const bool prefix_ok = tokens_.starts_statement() || after_prefix_;
+    const bool prefix = prefix_ok && is_prefix_word(tokens_);
+    const bool percent = tokens_.text() == "%";
+    const bool type_word = tokens_.is("TYPE") || tokens_.is("CLASS");
+    Step step = examine(first, prefix_ok);
+    after_prefix_ = prefix;
+    after_percent_ = percent;
+    after_type_word_ = type_word;
+    if (step == Step::end) break;
+    if (step == Step::input_end) return Flow::input_end;
+    if (step == Step::again) continue;
+    if (!tokens_.next()) return Flow::input_end;
+  }
+  measure_.store(*item_->body, tokens_.control_count());
+  context_.start_unit("");
+  return Flow::unit_end;
+}
+
+FreeFormUnit::Step FreeFormUnit::examine(bool first, bool prefix_ok) {
+  const AnalyzerOptions& options = context_.options;
+  if (opens_free_end(tokens_)) return end_statement();
+  if (first && tokens_.text() == "(") return dummy_arguments();
+  if (tokens_.is("SUBROUTINE") || tokens_.is("FUNCTION")) return inner_header();
+  if (prefix_ok && declaration_start()) return declaration();
+  if (tokens_.is("CALL")) return call_statement();
+  if (tokens_.is("ENTRY")) return entry_statement();
+  if (prefix_ok && (tokens_.is("EXTERNAL") || tokens_.is("INTRINSIC")) &&
+      tokens_.statement_has_more()) {
+    return from(declare_external_names(context_, true));
+  }
+  const unsigned type = tokens_.type();
+  if (type == TOK_BUILTIN) {
+    if (context_.is_local_data(tokens_.text())) return Step::next;
+    if (!options.ignore_intrinsic && !options.only_calls)
+      context_.call(tokens_.text(), item_, true);
+    return Step::next;
+  }
+  if (tokens_.is("INTERFACE")) return skip_interface_block(context_) ? Step::next : Step::input_end;
+  if (tokens_.is("MODULE")) {
+    switch (skip_module(context_)) {
+      case ModuleSkip::skipped:
+        return Step::next;
+      case ModuleSkip::not_a_module:
+        return Step::again;
+      case ModuleSkip::input_end:
+        return Step::input_end;
+    }
+  }
+  if (type == TOK_NAME && !after_percent_ && !after_type_word_ &&
+      !context_.is_local_data(tokens_.text())) {
+    return function_reference();
+  }
+  return Step::next;
+}
+
+// END alone closes the innermost open procedure, as does END SUBROUTINE or END
+// FUNCTION with or without a name; the unit's own name closes the unit. Other
+// END statements (END IF, END DO) are passed over.
+FreeFormUnit::Step FreeFormUnit::end_statement() {
+  measure_.mark_end(context_);
+  EndStatement end;
+  const bool more = read_free_end(tokens_, &end);
+  if (end.is_end && is_procedure_end_word(end.word)) {
+    if (!end.word.empty() && end.name == item_->name) return Step::end;
+    if (--open_ == 0) return Step::end;
+  }
+  return more ? Step::next : Step::input_end;
+}
+
+// From the '(' after a procedure's name to its matching ')'.
+FreeFormUnit::Step FreeFormUnit::dummy_arguments() {
+  unsigned depth = 1;
+  while (depth > 0) {
+    if (!tokens_.next_name()) return Step::input_end;
+    if (tokens_.ends_statement()) return Step::next;
+    const std::string_view text = tokens_.text();
+    if (text == "(") {
+      ++depth;
+    } else if (text == ")") {
+      --depth;
+    } else if ((tokens_.type() & kNameLike) && !context_.file_function_names.contains(text)) {
+      context_.unit_locals.append(text);
+    }
+  }
+  return rest_of_header();
+}
+
+// RESULT(R) and BIND(C) after the argument list are no calls.
+FreeFormUnit::Step FreeFormUnit::rest_of_header() {
+  while (!tokens_.ends_statement()) {
+    if (!tokens_.next()) return Step::input_end;
+  }
+  return Step::next;
+}
+
+// A procedure contained in the unit: it stays part of the unit until its END.
+FreeFormUnit::Step FreeFormUnit::inner_header() {
+  ++open_;
+  if (!tokens_.next_name()) return Step::input_end;
+  if (tokens_.ends_statement()) return Step::next;
+  if (!tokens_.next()) return Step::input_end;
+  if (tokens_.text() == "(") return dummy_arguments();
+  return rest_of_header();
+}
+
+bool FreeFormUnit::declaration_start() {
+  if (tokens_.type() == TOK_TYPE) return true;
+  if (tokens_.is("TYPE")) return tokens_.peek_char() == '(';  // TYPE(POINT) :: P
+  return (tokens_.is("COMMON") || tokens_.is("DIMENSION") || tokens_.is("EQUIVALENCE") ||
+          tokens_.is("SAVE")) &&
+         tokens_.statement_has_more();
+}
+
+// Every name declared is the unit's own; arrays are those followed by '(' or
+// declared with a DIMENSION attribute; CHARACTER names are strings, kept with the
+// arrays (a substring is no call). A type before FUNCTION is a header of a
+// contained procedure.
+FreeFormUnit::Step FreeFormUnit::declaration() {
+  const bool character = tokens_.starts_with("CHARACTER");
+  const bool in_common = tokens_.is("COMMON") && context_.options.common_blocks;
+  unsigned blank_line = context_.position.line();
+  bool between_slashes = false;
+  bool dimension = false;
+  for (;;) {
+    if (!tokens_.next_name()) return Step::input_end;
+    if (tokens_.ends_statement()) break;
+    const std::string_view text = tokens_.text();
+    if (tokens_.is("FUNCTION") || tokens_.is("SUBROUTINE")) return Step::again;
+    if (in_common && text == "/") {
+      between_slashes = !between_slashes;
+      continue;
+    }
+    const bool name_like = (tokens_.type() & kNameLike) != 0;
+    if (name_like && in_common && between_slashes) {
+      add_common_block(context_, "/" + std::string(text) + "/", item_);
+      blank_line = 0;
+    }
+    if (name_like && tokens_.is("DIMENSION") && tokens_.peek_char() == '(') {
+      dimension = true;
+      continue;
+    }
+    if (name_like && !context_.file_function_names.contains(text)) {
+      const bool array = dimension || character || tokens_.peek_char() == '(';
+      context_.unit_locals.append(text);
+      if (array) context_.unit_arrays.append(text);
+      continue;
+    }
+    if (text == "=" || text == "=>") {
+      Step step = skip_initializer();
+      if (step == Step::input_end) return step;
+      if (tokens_.ends_statement()) break;
+      continue;
+    }
+    if (text == "(") {
+      if (!skip_parenthesized(context_)) return Step::input_end;
+      if (tokens_.ends_statement()) break;
+    }
+  }
+  if (in_common && blank_line != 0) {
+    add_common_block(context_, "//", item_)->body->line = blank_line;
+  }
+  return Step::next;
+}
+
+// An initial value declares nothing: up to the next ',' outside parentheses.
+FreeFormUnit::Step FreeFormUnit::skip_initializer() {
+  unsigned depth = 0;
+  for (;;) {
+    if (!tokens_.next_name()) return Step::input_end;
+    if (tokens_.ends_statement()) return Step::next;
+    const std::string_view text = tokens_.text();
+    if (text == "(" || text == "[") {
+      ++depth;
+    } else if ((text == ")" || text == "]") && depth > 0) {
+      --depth;
+    } else if (text == "," && depth == 0) {
+      return Step::next;
+    }
+  }
+}
+
+FreeFormUnit::Step FreeFormUnit::call_statement() {
+  if (!tokens_.next()) return Step::input_end;
+  const unsigned type = tokens_.type();
+  if (tokens_.ends_statement() || !(type & kNameLike)) return Step::next;
+  if (type == TOK_BUILTIN && context_.options.ignore_intrinsic) return Step::next;
+  context_.call(tokens_.text(), item_, type == TOK_BUILTIN);
+  return Step::next;
+}
+
+FreeFormUnit::Step FreeFormUnit::entry_statement() {
+  if (!tokens_.next()) return Step::input_end;
+  if (!tokens_.ends_statement() && (tokens_.type() & kNameLike)) {
+    context_.model.note_item(tokens_.text(), "ENTRY", model::kStatusDefined | model::kStatusEntry);
+  }
+  return Step::next;
+}
+
+// A name directly followed by '(' is a function reference; whatever else follows
+// is looked at on its own (PURE SUBROUTINE, ABSTRACT INTERFACE, X = ...).
+FreeFormUnit::Step FreeFormUnit::function_reference() {
+  name_.assign(tokens_.text());
+  if (!tokens_.next()) return Step::input_end;
+  if (tokens_.text() != "(") return Step::again;
+  if (!context_.options.only_calls) context_.call(name_, item_, false);
+  return Step::next;
+}
+
+}  // namespace
+
+Flow analyse_unit_free(RecognizerContext& context, model::Item* item) {
+  return FreeFormUnit(context, item).analyse();
+}
+
+}  // namespace trg::recognize

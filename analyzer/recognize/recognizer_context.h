@@ -1,0 +1,80 @@
+// What every recognizer rule works with while one file is read: the token
+// filter over the scanner, the model it records into, the options, and the name
+// sets of the file and of the current unit. Names are kept whole, however long.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analyzer/model/current_position.h"
+#include "analyzer/model/model.h"
+#include "analyzer/model/name_list.h"
+#include "analyzer/recognize/token_filter.h"
+
+namespace trg {
+class Messages;
+struct AnalyzerOptions;
+}  // namespace trg
+
+namespace trg::source {
+class Scanner;
+}
+
+namespace trg::recognize {
+
+// How a rule left the token stream: go on with the next token, the unit's END
+// was met, or the input ended.
+enum class Flow { more, unit_end, input_end };
+
+struct RecognizerContext {
+  RecognizerContext(source::Scanner& scanner_in, model::Model& model_in,
+                    const AnalyzerOptions& options_in, Messages& messages_in,
+                    const model::CurrentPosition& position_in)
+      : scanner(scanner_in),
+        model(model_in),
+        options(options_in),
+        messages(messages_in),
+        position(position_in),
+        tokens(scanner_in) {}
+  RecognizerContext(const RecognizerContext&) = delete;
+  RecognizerContext& operator=(const RecognizerContext&) = delete;
+
+  bool free_form() const { return tokens.free_form(); }
+  // Whether the statement of the current token may hold further tokens: fixed
+  // form, the statement text goes on; free form, the current token does not end
+  // the statement (the next fetch may still find its end).
+  bool in_statement();
+  // A declared name of the unit that is no function: an array, a character
+  // string (NAME(1:3) is a substring), a statement function; not when the unit
+  // declares it EXTERNAL.
+  bool is_local_data(std::string_view name) const {
+    return unit_arrays.contains(name) && !unit_externals.contains(name);
+  }
+  // Empties the unit's name sets and enters the unit's own name.
+  void start_unit(std::string_view unit_name);
+  // add_call of `callee` from `caller`, marking the callee intrinsic when asked.
+  void call(std::string_view callee, model::Item* caller, bool intrinsic);
+
+  source::Scanner& scanner;
+  model::Model& model;
+  const AnalyzerOptions& options;
+  Messages& messages;
+  const model::CurrentPosition& position;
+  TokenFilter tokens;
+
+  // Names that follow FUNCTION anywhere in the file (fixed form's pre-pass).
+  model::NameList file_function_names;
+  // The unit's own name, dummy arguments and declared names; the fixed-form
+  // scanner never splits them into keywords.
+  model::NameList unit_locals;
+  // Declared names that are arrays (or character strings): NAME( is no call.
+  model::NameList unit_arrays;
+  // Names the unit declares EXTERNAL or INTRINSIC.
+  model::NameList unit_externals;
+  // The first PROGRAM unit of the run.
+  std::string program_name;
+  // The file named by the user that is being read; it counts the units.
+  model::SourceFile* top_file = nullptr;
+};
+
+}  // namespace trg::recognize

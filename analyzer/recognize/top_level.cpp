@@ -1,0 +1,284 @@
+#include "analyzer/recognize/top_level.h"
+
+#include "analyzer/recognize/fixed_form_unit.h"
+#include "analyzer/recognize/free_form_unit.h"
+#include "analyzer/recognize/skipping.h"
+#include "analyzer/recognize/unit_end.h"
+#include "analyzer/run/messages.h"
+#include "analyzer/run/options.h"
+#include "analyzer/source/keyword_tables.h"
+#include "analyzer/source/scanner.h"
+#include "platform/ignore_case.h"
+
+namespace trg::recognize {
+
+namespace {
+
+bool contains_function_word(std::string_view text) {
+  for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
+    if ((text[i] == 'F' || text[i] == 'f') &&
+        starts_with_ignoring_case(text.substr(i), "FUNCTION")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool may_define_functions(std::string_view contents) {
+  constexpr std::string_view kWord = "FUNCTION";
+  bool partial_word = false;  // the last statement line ended with F, FU, ... FUNCTIO
+  std::size_t pos = 0;
+  while (pos < contents.size()) {
+    std::size_t end = contents.find('\n', pos);
+    if (end == std::string_view::npos) end = contents.size();
+    std::string_view line = contents.substr(pos, end - pos);
+    pos = end + 1;
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+      line.remove_suffix(1);
+    }
+    if (line.size() <= 6) continue;  // empty for the statement reader
+    char first = line.front();
+    if (first == 'C' || first == 'c' || first == '*' || first == '!' || first == '$') continue;
+    const bool continuation = first == '&' || (line[5] != ' ' && line.find('\t') > 5);
+    if (partial_word && continuation) return true;
+    if (contains_function_word(line)) return true;
+    partial_word = false;
+    for (std::size_t n = 1; n < kWord.size() && n <= line.size(); ++n) {
+      if (equal_ignoring_case(line.substr(line.size() - n), kWord.substr(0, n))) {
+        partial_word = true;
+      }
+    }
+  }
+  return false;
+}
+
+// Every token FUNCTION is one the scanner cut from the statement text, so a
+// statement whose text holds no FUNCTION is passed over after its first token;
+// after a FUNCTION, only statement starts are looked at up to the END.
+void collect_function_names(RecognizerContext& context) {
+  context.file_function_names.clear();
+  TokenFilter& tokens = context.tokens;
+  bool in_function = false;
+  while (tokens.next()) {
+    if (in_function) {
+      if (is_fixed_unit_end(tokens)) in_function = false;
+      if (tokens.starts_statement()) context.scanner.drop_statement_rest();
+      continue;
+    }
+    if (!tokens.is("FUNCTION")) {
+      if (tokens.starts_statement() && !contains_function_word(tokens.statement_rest())) {
+        context.scanner.drop_statement_rest();
+      }
+      continue;
+    }
+    if (!tokens.next_name()) return;
+    if (tokens.type() & kNameLike) context.file_function_names.append(tokens.text());
+    in_function = true;
+    if (tokens.starts_statement()) context.scanner.drop_statement_rest();
+  }
+}
+
+Flow declare_external_names(RecognizerContext& context, bool in_unit) {
+  TokenFilter& tokens = context.tokens;
+  // Every name an INTRINSIC statement declares is an intrinsic, whatever the
+  // scanner made of it (it marks intrinsic names only before '(').
+  const bool intrinsic_statement = tokens.is("INTRINSIC");
+  while (context.in_statement()) {
+    if (!tokens.next_name()) return Flow::input_end;
+    if (context.free_form() && tokens.ends_statement()) break;
+    if (in_unit && !context.free_form() && is_fixed_unit_end(tokens)) return Flow::unit_end;
+    const unsigned type = tokens.type();
+    if (!(type & kNameOrIntrinsic)) continue;
+    if (in_unit) context.unit_externals.append(tokens.text());
+    const bool intrinsic = intrinsic_statement || type == TOK_BUILTIN;
+    if (intrinsic && context.options.ignore_intrinsic) continue;
+    model::Item* item = context.model.note_item(tokens.text(), "", model::kStatusDeclared);
+    if (intrinsic) item->body->status |= model::kStatusIntrinsic;
+  }
+  return Flow::more;
+}
+
+void TopLevel::run() {
+  if (!tokens_.next()) return;
+  for (;;) {
+    Next next = dispatch();
+    if (next == Next::stop) return;
+    if (next == Next::examine) continue;
+    // After every statement element: a type keyword may start a FUNCTION header.
+    if (tokens_.type() == TOK_TYPE) {
+      if (type_prefix() == Next::stop) return;
+      continue;
+    }
+    type_prefix_.clear();
+    previous_type_ = tokens_.type();
+    previous_end_ = tokens_.is("END");
+    if (!tokens_.next()) return;
+  }
+}
+
+TopLevel::Next TopLevel::dispatch() {
+  // The word of END SUBROUTINE (free form) starts nothing.
+  const bool after_end = previous_end_ && !tokens_.starts_statement();
+  if (!after_end) {
+    for (std::string_view keyword : {"PROGRAM", "SUBROUTINE", "FUNCTION", "BLOCKDATA"}) {
+      if (tokens_.is(keyword)) return unit_header(keyword);
+    }
+    if (!context_.free_form() && tokens_.starts_statement() && tokens_.type() == TOK_NAME) {
+      Next next = glued_header();
+      if (next != Next::examine) return next;
+    }
+    if (context_.free_form() && tokens_.is("BLOCK")) {
+      // Free form writes BLOCK DATA as two words.
+      previous_type_ = tokens_.type();
+      previous_end_ = false;
+      if (!tokens_.next()) return Next::stop;
+      return tokens_.is("DATA") ? unit_header("BLOCKDATA") : Next::examine;
+    }
+  }
+  if ((tokens_.is("EXTERNAL") || tokens_.is("INTRINSIC")) && tokens_.statement_has_more()) {
+    return declare_external_names(context_, false) == Flow::input_end ? Next::stop : Next::step;
+  }
+  if (context_.free_form() && !after_end) {
+    if (tokens_.is("INTERFACE")) {
+      return skip_interface_block(context_) ? Next::step : Next::stop;
+    }
+    if (tokens_.is("MODULE")) {
+      switch (skip_module(context_)) {
+        case ModuleSkip::skipped:
+          return Next::step;
+        case ModuleSkip::not_a_module:
+          previous_end_ = false;
+          return Next::examine;
+        case ModuleSkip::input_end:
+          return Next::stop;
+      }
+    }
+  }
+  return Next::step;
+}
+
+TopLevel::Next TopLevel::unit_header(std::string_view keyword) {
+  std::string type_text(keyword);
+  if (keyword == "FUNCTION" && previous_type_ == TOK_TYPE && !type_prefix_.empty()) {
+    type_text = type_prefix_ + " FUNCTION";
+  }
+  previous_end_ = false;
+  if (!tokens_.next_name()) return Next::stop;
+  // No name (free form: the line ends): no unit.
+  if (!(tokens_.type() & kNameLike)) return Next::step;
+  if (keyword == "BLOCKDATA") {
+    // An unnamed BLOCK DATA directly followed by its first statement.
+    unsigned language = context_.free_form() ? source::kKeywordFreeForm : source::kKeywordFixedForm;
+    if (source::lookup_keyword(tokens_.text(), language) != nullptr) return Next::step;
+  }
+  unit_name_.assign(tokens_.text());
+  return define_unit(type_text);
+}
+
+// Fixed form: RECURSIVE SUBROUTINE X (a Fortran 90 prefix the FORTRAN 77 keyword
+// table lacks) is compressed into the one name RECURSIVESUBROUTINEX; so are PURE,
+// ELEMENTAL and a type before FUNCTION. Returns Next::examine when the current
+// token is no such header.
+TopLevel::Next TopLevel::glued_header() {
+  std::string_view rest = tokens_.text();
+  bool prefixed = false;
+  for (bool again = true; again;) {
+    again = false;
+    for (std::string_view prefix : {"RECURSIVE", "PURE", "ELEMENTAL", "IMPURE", "NON_RECURSIVE"}) {
+      if (starts_with_ignoring_case(rest, prefix)) {
+        rest.remove_prefix(prefix.size());
+        prefixed = again = true;
+      }
+    }
+  }
+  if (!prefixed) return Next::examine;
+  std::string type_text;
+  const source::KeywordEntry* type = source::lookup_keyword(rest, source::kKeywordFixedForm);
+  if (type != nullptr && (type->flags & source::kKeywordType)) {
+    type_text.assign(type->text);
+    rest.remove_prefix(type->text.size());
+  }
+  if (type_text.empty() && starts_with_ignoring_case(rest, "SUBROUTINE")) {
+    type_text = "SUBROUTINE";
+    rest.remove_prefix(10);
+  } else if (starts_with_ignoring_case(rest, "FUNCTION")) {
+    type_text = type_text.empty() ? "FUNCTION" : type_text + " FUNCTION";
+    rest.remove_prefix(8);
+  } else {
+    return Next::examine;
+  }
+  if (rest.empty()) return Next::examine;
+  unit_name_.assign(rest);
+  previous_end_ = false;
+  return define_unit(type_text);
+}
+
+TopLevel::Next TopLevel::define_unit(const std::string& type_text) {
+  model::Item* existing = context_.model.find_item(unit_name_);
+  if (existing != nullptr && (existing->body->status & model::kStatusDefined)) {
+    context_.model.note_redefinition(existing, type_text);
+    bool more =
+        context_.free_form() ? skip_to_unit_end(context_, unit_name_) : skip_to_end(context_);
+    return more ? Next::step : Next::stop;
+  }
+  model::Item* item = context_.model.note_item(unit_name_, type_text, model::kStatusDefined);
+  if (equal_ignoring_case(type_text, "PROGRAM")) note_program(item);
+  Flow flow =
+      context_.free_form() ? analyse_unit_free(context_, item) : analyse_unit_fixed(context_, item);
+  return flow == Flow::input_end ? Next::stop : Next::step;
+}
+
+void TopLevel::note_program(model::Item* item) {
+  if (context_.program_name.empty()) {
+    context_.program_name = item->name;
+    item->status |= model::kStatusProgram;
+    return;
+  }
+  const model::Item* first = context_.model.find_item(context_.program_name);
+  const model::FunctionBody* body = first != nullptr ? first->body : nullptr;
+  const std::string file_name =
+      body != nullptr && body->file != nullptr ? body->file->name : std::string();
+  context_.messages.warning(
+      kLevelAlways,
+      "PROGRAM multiple declared with '%s', first declaration with '%s' in <%s, %u>\n",
+      item->name.c_str(), context_.program_name.c_str(), file_name.c_str(),
+      body != nullptr ? body->line : 0u);
+}
+
+TopLevel::Next TopLevel::type_prefix() {
+  type_prefix_.assign(tokens_.text());
+  previous_end_ = false;
+  if (!context_.free_form() && starts_with_ignoring_case(tokens_.statement_rest(), "FUNCTION")) {
+    // INTEGERFUNCTIONF(X): the statement compression glued the header together.
+    tokens_.replace_current("FUNCTION", TOK_KEYWORD, 8);
+    previous_type_ = TOK_TYPE;
+    return Next::examine;
+  }
+  if (!tokens_.next_name()) return Next::stop;
+  if (tokens_.text() == "*") {
+    // A length: CHARACTER*8, REAL*8, CHARACTER*(*).
+    type_prefix_ += '*';
+    if (!tokens_.next_name()) return Next::stop;
+    if (tokens_.type() == TOK_NUMBER) {
+      type_prefix_ += tokens_.text();
+    } else if (tokens_.text() == "(") {
+      if (!skip_parenthesized(context_, &type_prefix_)) return Next::stop;
+    }
+    if (!tokens_.next()) return Next::stop;
+  } else if (tokens_.text() == "(") {
+    // A kind: INTEGER(KIND=8), REAL(8).
+    if (!skip_parenthesized(context_, &type_prefix_)) return Next::stop;
+    if (!tokens_.next()) return Next::stop;
+  } else if (context_.free_form() && equal_ignoring_case(type_prefix_, "DOUBLE") &&
+             (tokens_.is("PRECISION") || tokens_.is("COMPLEX"))) {
+    type_prefix_ += ' ';
+    type_prefix_ += tokens_.text();
+    if (!tokens_.next()) return Next::stop;
+  }
+  previous_type_ = TOK_TYPE;
+  return Next::examine;
+}
+
+}  // namespace trg::recognize

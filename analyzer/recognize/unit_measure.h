@@ -1,0 +1,39 @@
+// The size counters of one program unit: lines from its header to its END (both
+// included), and the bytes and comment bytes from the start of the header
+// statement to the start of the END statement. Stored in the unit's body at the
+// END; a unit cut off by the end of the input keeps zeros.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "analyzer/model/item.h"
+
+namespace trg::recognize {
+
+struct RecognizerContext;
+
+class UnitMeasure {
+ public:
+  // At the unit header (a token of the header statement): counts the unit in the
+  // top file.
+  void begin(RecognizerContext& context);
+  // At the first token of the END statement.
+  void mark_end(RecognizerContext& context);
+  void store(model::FunctionBody& body, unsigned control_count) const;
+
+ private:
+  struct Point {
+    const model::SourceFile* file = nullptr;
+    unsigned line = 0;
+    unsigned global_line = 0;
+    std::size_t bytes = 0;
+    std::uint32_t comment_bytes = 0;
+  };
+  static Point here(RecognizerContext& context);
+
+  Point begin_;
+  Point end_;
+};
+
+}  // namespace trg::recognize

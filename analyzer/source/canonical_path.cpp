@@ -1,0 +1,89 @@
+#include "analyzer/source/canonical_path.h"
+
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace trg::source {
+namespace {
+
+std::string with_slashes(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool has_drive(std::string_view path) {
+  return path.size() >= 2 && is_letter(path[0]) && path[1] == ':';
+}
+
+}  // namespace
+
+PathParts split_path(std::string_view path) {
+  std::string text = with_slashes(path);
+  PathParts parts;
+  std::string_view rest = text;
+  if (has_drive(rest)) {
+    parts.drive = std::string(rest.substr(0, 2));
+    rest.remove_prefix(2);
+  }
+  std::size_t slash = rest.rfind('/');
+  if (slash != std::string_view::npos) {
+    parts.directory = std::string(rest.substr(0, slash + 1));
+    rest.remove_prefix(slash + 1);
+  }
+  parts.name = std::string(rest);
+  return parts;
+}
+
+std::string canonical_path(std::string_view path) {
+  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return std::string(path);
+  std::string text = with_slashes(path);
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  std::string_view rest = text;
+  bool drive = has_drive(rest);
+  if (drive) rest.remove_prefix(2);
+  if (!drive && rest.find('/') == std::string_view::npos) {
+    // A plain name stays relative, in the case the directory holds it.
+    return platform::resolve_case(std::string(rest));
+  }
+
+  std::string absolute;
+  if (rest.empty() || rest.front() != '/') {
+    absolute = platform::current_directory();
+    absolute += '/';
+  }
+  absolute += rest;
+  // A leading pair of separators names a network share where those exist; keep it.
+  bool leading_pair =
+      absolute.size() >= 3 && absolute[0] == '/' && absolute[1] == '/' && absolute[2] != '/';
+
+  std::vector<std::string_view> segments;
+  std::string_view all = absolute;
+  std::size_t pos = 0;
+  while (pos <= all.size()) {
+    std::size_t slash = all.find('/', pos);
+    if (slash == std::string_view::npos) slash = all.size();
+    std::string_view segment = all.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (segment.empty() || segment == ".") continue;
+    if (segment == "..") {
+      if (!segments.empty()) segments.pop_back();
+      continue;
+    }
+    segments.push_back(segment);
+  }
+  std::string joined(leading_pair ? 1 : 0, '/');
+  for (std::string_view segment : segments) {
+    joined += '/';
+    joined += segment;
+  }
+  if (joined.empty()) joined.assign(1, '/');
+  return platform::resolve_case(joined);
+}
+
+}  // namespace trg::source
