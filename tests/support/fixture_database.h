@@ -1,9 +1,9 @@
-// Writes small analysis databases for navigator tests through the record layer,
-// numbered and ordered as the analyzer's database writer stores a model: items
-// sorted by name, bodies numbered by first use in that order with their calls
-// after their first item, further definitions after their item, files sorted by
-// name (the pseudo file, whose name is empty, first). Fields the navigators never
-// read (sizes of units, line counts, file flags) are written as 0.
+// Writes small analysis databases for the navigator's unit tests through the
+// record layer, in either table layout, numbered and ordered as `trg -G` stores a
+// model: items sorted by name, bodies numbered by first use in that order with
+// their calls after their first item, files sorted by name (the pseudo file, whose
+// name is empty, first). Fields the navigators never read are written as 0.
+// Whole-program tests use databases written by trg itself.
 #pragma once
 
 #include <algorithm>
@@ -21,8 +21,7 @@ namespace trg::testing {
 
 class FixtureDatabase {
  public:
-  static constexpr std::uint32_t kDefined = 0x1, kCalled = 0x2, kAlias = 0x200,
-                                 kMultiplyDefined = 0x800, kProgram = 0x1000, kLibrary = 0x4000;
+  static constexpr std::uint32_t kDefined = 0x1, kCalled = 0x2, kLibrary = 0x4000;
 
   FixtureDatabase() {
     files_.push_back({"user defined name", ""});
@@ -36,24 +35,18 @@ class FixtureDatabase {
     files_.push_back({path.substr(0, slash + 1), path.substr(slash + 1)});
   }
 
-  // A unit header: defines `name`, or records a further definition when it is
-  // defined already. `path` must have been given to file().
+  // A unit header defining `name` (once); `path` must have been given to file().
   void define(const std::string& name, const std::string& type, const std::string& path,
-              unsigned line, std::uint32_t extra_status = 0) {
+              unsigned line) {
     const int file = file_index(path);
     int item = find_item(name);
-    if (item >= 0 && (bodies_[items_[item].body].status & kDefined)) {
-      items_[item].redefinitions.push_back({type, file, line});
-      items_[item].status |= kMultiplyDefined;
-      return;
-    }
     if (item < 0) item = new_item(name, new_body(type, file, line));
     Body& body = bodies_[items_[item].body];
     body.type = type;
     body.file = file;
     body.line = line;
     body.status |= kDefined;
-    items_[item].status |= kDefined | extra_status;
+    items_[item].status |= kDefined;
   }
 
   // A call in `caller`'s file; a new callee is located at this call.
@@ -69,15 +62,6 @@ class FixtureDatabase {
   // -LIB name: an item in the pseudo file.
   void library_name(const std::string& name) {
     items_[new_item(name, new_body("", 0, 0))].status |= kLibrary;
-  }
-
-  // -D alias=target: the alias shares the target's body.
-  void alias(const std::string& alias_name, const std::string& target) {
-    int item = find_item(target);
-    if (item < 0) item = new_item(target, new_body("", 0, 0));
-    const int alias_item = new_item(alias_name, items_[item].body);
-    items_[item].status |= kAlias;
-    items_[alias_item].status |= kAlias;
   }
 
   // Writes the six tables under `base_name`; false when one cannot be created.
@@ -124,11 +108,9 @@ class FixtureDatabase {
       const Body& body = bodies_[item.body];
       const bool first_use = body_number[item.body] == 0;
       if (first_use) body_number[item.body] = ++bodies_written;
-      ok &=
-          fs->set_text("NAME", item.name) && fs->set_number("ID_D", body_number[item.body]) &&
-          fs->set_number("STATUS", item.status | body.status) &&
-          fs->set_number("MCNT", item.redefinitions.empty() ? 0 : 1 + item.redefinitions.size()) &&
-          fs->append_record();
+      ok &= fs->set_text("NAME", item.name) && fs->set_number("ID_D", body_number[item.body]) &&
+            fs->set_number("STATUS", item.status | body.status) && fs->set_number("MCNT", 0) &&
+            fs->append_record();
       if (first_use) {
         ok &= fd->set_number("ID_N", type_of(body.type)) &&
               fd->set_number("ID_SRC", file_number[body.file]) &&
@@ -141,12 +123,6 @@ class FixtureDatabase {
                 fe->set_number("ID_N", 0) && fe->set_number("ID_S", item_number[c.item]) &&
                 fe->set_number("LINE", c.line) && fe->append_record();
         }
-      }
-      for (const Redefinition& r : item.redefinitions) {
-        ok &= fe->set_text("TYPE", "M") && fe->set_number("ID_D", item_number[i]) &&
-              fe->set_number("ID_N", type_of(r.type)) &&
-              fe->set_number("ID_S", file_number[r.file]) && fe->set_number("LINE", r.line) &&
-              fe->append_record();
       }
     }
     for (int f : file_order) {
@@ -187,16 +163,10 @@ class FixtureDatabase {
     std::uint32_t status = 0;
     std::vector<Call> calls;
   };
-  struct Redefinition {
-    std::string type;
-    int file;
-    unsigned line;
-  };
   struct Item {
     std::string name;
     int body;
     std::uint32_t status = 0;
-    std::vector<Redefinition> redefinitions;
   };
 
   int new_body(const std::string& type, int file, unsigned line) {
@@ -204,7 +174,7 @@ class FixtureDatabase {
     return static_cast<int>(bodies_.size()) - 1;
   }
   int new_item(const std::string& name, int body) {
-    items_.push_back(Item{name, body, 0, {}});
+    items_.push_back(Item{name, body, 0});
     return static_cast<int>(items_.size()) - 1;
   }
   int find_item(const std::string& name) const {

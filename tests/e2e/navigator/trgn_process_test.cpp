@@ -33,7 +33,7 @@ ProgramResult trgn(const std::vector<std::string>& arguments, const std::string&
 
 class TrgnTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(program_.written()); }
+  void SetUp() override { ASSERT_EQ(program_.analysis().status, 0) << program_.analysis().out; }
 
   // trgn on the fixture database (-f db/PROJ).
   ProgramResult query(std::vector<std::string> arguments, const std::string& input = "",

@@ -18,7 +18,7 @@ using trg::testing::ProgramResult;
 
 class TrgnwinTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(program_.written()); }
+  void SetUp() override { ASSERT_EQ(program_.analysis().status, 0) << program_.analysis().out; }
 
   // The output of both clients, which must agree.
   std::string client(const std::vector<std::string>& arguments,
