@@ -107,7 +107,7 @@ TEST_F(TrgnTest, SearchListAndBatchModes) {
     std::string out;
   };
   const Case cases[] = {
-      {{"report"}, 101, "SUBROUTINE REPORT: " + util + "(8)\n"},
+      {{"report"}, 101, "SUBROUTINE REPORT: " + solve + "(15)\n"},
       {{"norm"}, 101, "INTEGER FUNCTION NORM: " + util + "(1)\n"},
       {{"solve*"},
        101,
@@ -120,7 +120,7 @@ TEST_F(TrgnTest, SearchListAndBatchModes) {
       {{"EXTLIB"}, 101, ""},
       {{"nothing"}, 100, "'NOTHING' not found\n"},
       {{"-b", "nothing"}, 100, ""},
-      {{"", "report", "-a"}, 101, "SUBROUTINE REPORT: " + util + "(8)\n"},
+      {{"", "report", "-a"}, 101, "SUBROUTINE REPORT: " + solve + "(15)\n"},
       {{"-a", "*"},
        101,
        "ADDUP\nCLEAR\nEXTLIB\nEXTRN\nINIT\nMAIN\nNORM\nODD\nREPORT\nSOLVE1\nSOLVE2\nSOLVE3\n"
@@ -136,10 +136,10 @@ TEST_F(TrgnTest, SearchListAndBatchModes) {
        "SUBROUTINE SOLVE1: " + solve + "(1)\nSUBROUTINE SOLVE2: " + solve +
            "(6)\nSUBROUTINE SOLVE3: " + solve + "(9)\nSUBROUTINE STEP: " + solve +
            "(12)\nSUBROUTINE STEPB: " + solve + "(12)\n"},
-      {{"-bTAGS:%d:%s", "report"}, 101, "TAGS:8:" + util + "\n"},
-      {{"-b%s(%d)", "report"}, 101, util + "(8)\n"},
-      {{"-bopen", "report"}, 101, "open " + util + "\n"},
-      {{"-b%d", "report"}, 101, "8\n"},
+      {{"-bTAGS:%d:%s", "report"}, 101, "TAGS:15:" + solve + "\n"},
+      {{"-b%s(%d)", "report"}, 101, solve + "(15)\n"},
+      {{"-bopen", "report"}, 101, "open " + solve + "\n"},
+      {{"-b%d", "report"}, 101, "15\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -165,12 +165,16 @@ TEST_F(TrgnTest, FilesCrossReferenceAndContents) {
        main + "\t9\n" + s_ + kOddName + "\t2\n" + solve + "\t10\n" + solve + "\t13\n"},
       // STEPB shares STEP's definition: its call counts too, after STEP's own.
       {{"-R\"step\""}, 101, solve + "\t2\n" + solve + "\t3\n" + solve + "\t7\n" + main + "\t6\n"},
-      // The further definition of REPORT in file record 4 is no call of item 4.
+      // The further definition of REPORT in util.f (file record 6) is no call of INIT
+      // (item 6).
+      {{"-RINIT"}, 101, main + "\t3\n"},
       {{"-REXTLIB"}, 101, main + "\t8\n"},
       {{"-RNORM"}, 100, ""},
       {{"-RNOTHING"}, 100, ""},
-      {{"-D" + s_ + "SOLVE.F"}, 101, "SOLVE1\t1\nSOLVE2\t6\nSOLVE3\t9\nSTEP\t12\nSTEPB\t12\n"},
-      {{"-D" + program_.root() + "//src\\util.f"}, 101, "ADDUP\t4\nCLEAR\t6\nNORM\t1\nREPORT\t8\n"},
+      {{"-D" + s_ + "SOLVE.F"},
+       101,
+       "REPORT\t15\nSOLVE1\t1\nSOLVE2\t6\nSOLVE3\t9\nSTEP\t12\nSTEPB\t12\n"},
+      {{"-D" + program_.root() + "//src\\util.f"}, 101, "ADDUP\t4\nCLEAR\t6\nNORM\t1\n"},
       {{"-D" + main}, 101, "MAIN\t1\n"},  // EXTRN is only called there
       {{"-Dnope.f"}, 100, ""},
       {{"-Duser defined name"}, 100, ""},
@@ -186,15 +190,15 @@ TEST_F(TrgnTest, FilesCrossReferenceAndContents) {
 TEST_F(TrgnTest, BatchReportsChangedFilesWithItsOwnExitCode) {
   append_to(s_ + "util.f");
   std::filesystem::remove(s_ + "init.f");
-  EXPECT_EQ(query({"-b", "report"}).status, 102);
-  EXPECT_EQ(query({"-b", "r*"}).status, 102);
+  EXPECT_EQ(query({"-b", "norm"}).status, 102);
+  EXPECT_EQ(query({"-b", "*"}).status, 102);
   EXPECT_EQ(query({"-b", "solve1"}).status, 101);
   EXPECT_EQ(query({"-b", "init"}).status, 101);  // a vanished file is not reported
-  EXPECT_EQ(query({"report"}).status, 101);      // only batch mode checks
+  EXPECT_EQ(query({"norm"}).status, 101);        // only batch mode checks
 }
 
 TEST_F(TrgnTest, DatabaseNames) {
-  const std::string found = "SUBROUTINE REPORT: " + s_ + "util.f(8)\n";
+  const std::string found = "SUBROUTINE REPORT: " + s_ + "solve.f(15)\n";
   const std::string root = program_.root();
   struct Case {
     std::string name;
@@ -228,7 +232,7 @@ TEST_F(TrgnTest, DatabaseNames) {
 }
 
 TEST_F(TrgnTest, OutputFile) {
-  const std::string found = "SUBROUTINE REPORT: " + s_ + "util.f(8)\n";
+  const std::string found = "SUBROUTINE REPORT: " + s_ + "solve.f(15)\n";
   // Only the first -o counts.
   ProgramResult r = query({"-o" + (program_ / "one"), "-o" + (program_ / "two"), "report"});
   EXPECT_EQ(r.status, 101);

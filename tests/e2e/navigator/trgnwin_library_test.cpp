@@ -63,7 +63,7 @@ TEST_F(TrgnwinTest, FilesNamesAndLocations) {
        "101|ADDUP\n101|CLEAR\n101|INIT\n101|MAIN\n101|NORM\n101|ODD\n101|REPORT\n"
        "101|SOLVE1\n101|SOLVE2\n101|SOLVE3\n101|STEP\n101|STEPB\n100|\n"},
       {{db, "shared-names"}, "101|ADDUP\n101|CLEAR\n101|EXTRN\n"},
-      {{db, "location", "report"}, "101|" + s_ + "util.f 8\n"},
+      {{db, "location", "report"}, "101|" + s_ + "solve.f 15\n"},
       // With a start pattern the last located match remains.
       {{db, "location", "solve*"}, "101|" + s_ + "solve.f 9\n"},
       {{db, "location", "nothing"}, "100|\n"},
@@ -88,8 +88,9 @@ TEST_F(TrgnwinTest, CalledAndCallingItems) {
       {{db, "called", "main"},
        "101|INIT|" + s_ + "init.f 1\n101|SOLVE1|" + s_ + "solve.f 1\n101|SOLVE2|" + s_ +
            "solve.f 6\n101|STEPB|" + s_ + "solve.f 12\n101|EXTRN|" + s_ + "main.f 7\n101|REPORT|" +
-           s_ + "util.f 8\n100||\n"},
-      // REPORT calls nothing; its further definition is no call.
+           s_ + "solve.f 15\n100||\n"},
+      // REPORT calls nothing; its further definition (in util.f, file record 6) is no
+      // call of INIT (item 6).
       {{db, "called", "REPORT"}, "100||\n"},
       {{db, "called", "nothing"}, "100||\n"},
       // SOLVE1 calls STEP twice, SOLVE2 once: two calling units.
@@ -104,7 +105,7 @@ TEST_F(TrgnwinTest, CalledAndCallingItems) {
 }
 
 TEST_F(TrgnwinTest, DatabaseNames) {
-  const std::string found = "101|" + s_ + "util.f 8\n";
+  const std::string found = "101|" + s_ + "solve.f 15\n";
   const std::string root = program_.root();
   struct Case {
     std::string database;

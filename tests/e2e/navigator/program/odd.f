@@ -1,5 +1,3 @@
       SUBROUTINE ODD
       CALL REPORT
       END
-      SUBROUTINE REPORT
-      END

@@ -12,3 +12,5 @@
       SUBROUTINE STEP
       CALL REPORT
       END
+      SUBROUTINE REPORT
+      END
