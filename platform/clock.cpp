@@ -17,9 +17,12 @@ class SystemClock final : public Clock {
                     static_cast<unsigned>(ts.tv_nsec / 1000000)};
   }
 
+  // The coarse clock is read without a system call and costs a few nanoseconds;
+  // its resolution of a few milliseconds is ample for the pump's 200 ms gate,
+  // which reads it at every line and token.
   std::uint64_t monotonic_ms() override {
     timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
            static_cast<std::uint64_t>(ts.tv_nsec / 1000000);
   }
