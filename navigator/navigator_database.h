@@ -1,0 +1,122 @@
+// The navigators' read-only view of an analysis database: five of the six tables
+// (the include table is not needed), searches over their fields and the lookups
+// that turn record numbers into names, types and locations.
+// Invariant: every lookup returns nothing rather than guess when a record cannot
+// be read; callers end the current query then.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "database/dbf_table.h"
+#include "database/message_sink.h"
+#include "navigator/pattern.h"
+
+namespace trg::nav {
+
+// The name that an empty name was stored under; such items are never reported.
+inline constexpr std::string_view kPseudoItemName = "<possible error?>";
+
+// Item status bits the navigators look at.
+inline constexpr std::int64_t kStatusDefined = 0x1;
+inline constexpr std::int64_t kStatusCalled = 0x2;
+
+enum class NavTable { items, definitions, relations, files, types };
+
+struct ItemRecord {  // FS
+  std::uint32_t number = 0;
+  std::string name;
+  std::uint32_t definition = 0;  // ID_D
+  std::int64_t status = 0;
+  bool is_pseudo() const { return name == kPseudoItemName; }
+};
+
+struct DefinitionRecord {  // FD
+  std::uint32_t number = 0;
+  std::uint32_t type = 0;  // ID_N
+  std::uint32_t file = 0;  // ID_SRC
+  std::uint32_t line = 0;
+};
+
+struct RelationRecord {  // FE
+  std::uint32_t number = 0;
+  bool is_call = false;          // TYPE "E"; "M" records are further definitions
+  std::uint32_t definition = 0;  // ID_D: the calling definition of a call
+  std::uint32_t target = 0;      // ID_S: the called item of a call
+  std::uint32_t line = 0;
+};
+
+struct FileRecord {  // FF
+  std::uint32_t number = 0;
+  std::string drive;
+  std::string path;  // PATH as stored
+  std::string name;  // FNAME
+  std::int64_t time = 0;
+  std::int64_t size = 0;
+
+  bool is_pseudo() const;
+  // The normalised directory and the normalised full path.
+  std::string display_directory() const;
+  std::string display_path() const;
+};
+
+// Where an item is defined. The file record's name is empty for items that are
+// defined nowhere in a source file (those in the pseudo file).
+struct ItemLocation {
+  std::string type_text;
+  FileRecord file;
+  std::uint32_t line = 0;
+  bool located() const { return !file.name.empty(); }
+};
+
+// The table base name that a navigator base name stands for: one that ends in a
+// separator names the default tables in that directory ("KMB" is put after it).
+std::string navigator_base_name(std::string_view base_name);
+
+class NavigatorDatabase {
+ public:
+  // Opens FS, FD, FE, FF and FN under `base_name` (after navigator_base_name;
+  // "" for the default names in the working directory), each checked against the
+  // standard or the widened layout. Stops at the first failure, whose message goes
+  // to `sink`, and returns nullptr.
+  static std::unique_ptr<NavigatorDatabase> open(std::string_view base_name,
+                                                 dbf::DbfMessageSink& sink);
+
+  // The number of the first record at or after `from` (1-based) whose C field
+  // `field` matches `pattern`, or whose N field equals `value`; 0 when none does,
+  // when the field is missing or of the other type, or when a record cannot be
+  // read or decoded. Field names may carry trailing blanks.
+  std::uint32_t search_text(NavTable table, std::string_view field, const Pattern& pattern,
+                            std::uint32_t from);
+  std::uint32_t search_number(NavTable table, std::string_view field, std::int64_t value,
+                              std::uint32_t from);
+
+  std::optional<ItemRecord> item(std::uint32_t number);
+  std::optional<DefinitionRecord> definition(std::uint32_t number);
+  std::optional<RelationRecord> relation(std::uint32_t number);
+  std::optional<FileRecord> file(std::uint32_t number);
+  std::optional<std::string> type_text(std::uint32_t number);
+
+  // The definition, type text and file of `item`; nullopt when one of the records
+  // cannot be read.
+  std::optional<ItemLocation> locate(const ItemRecord& item);
+
+  std::uint32_t record_count(NavTable table) const;
+
+ private:
+  NavigatorDatabase() = default;
+  dbf::DbfTable& table(NavTable which) const;
+  // Reads record `number` of `which`; false when it cannot be read.
+  bool load(NavTable which, std::uint32_t number);
+
+  std::unique_ptr<dbf::DbfTable> items_;
+  std::unique_ptr<dbf::DbfTable> definitions_;
+  std::unique_ptr<dbf::DbfTable> relations_;
+  std::unique_ptr<dbf::DbfTable> files_;
+  std::unique_ptr<dbf::DbfTable> types_;
+};
+
+}  // namespace trg::nav

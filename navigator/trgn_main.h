@@ -1,0 +1,16 @@
+// The console navigator as a whole: environment, options, usage text, output,
+// database and exit code. Exit codes: 0 after the usage text or without a
+// pattern, 100 when nothing was found or the database could not be opened, 101
+// when something was found, 102 when batch mode met a file that changed since
+// the database was written.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace trg::nav {
+
+// `arguments` excludes the program name. Never calls exit.
+int trgn_main(std::span<const std::string> arguments);
+
+}  // namespace trg::nav

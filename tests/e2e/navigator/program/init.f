@@ -1,0 +1,4 @@
+      SUBROUTINE INIT
+      CALL CLEAR
+      CALL ADDUP
+      END

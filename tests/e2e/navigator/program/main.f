@@ -1,0 +1,10 @@
+      PROGRAM MAIN
+C     THE DRIVER
+      CALL INIT
+      CALL SOLVE1
+      CALL SOLVE2
+      CALL STEPB
+      CALL EXTRN
+      CALL EXTLIB
+      CALL REPORT
+      END

@@ -1,0 +1,3 @@
+      SUBROUTINE ODD
+      CALL REPORT
+      END

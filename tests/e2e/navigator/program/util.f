@@ -1,0 +1,9 @@
+      INTEGER FUNCTION NORM(K)
+      NORM = K
+      END
+      SUBROUTINE ADDUP
+      END
+      SUBROUTINE CLEAR
+      END
+      SUBROUTINE REPORT
+      END
