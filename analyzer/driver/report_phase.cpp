@@ -28,10 +28,10 @@ void write_reports(Run& run) {
   if (run.output.is_open()) {
     reports::CallTree(context).print_call_tree();
     if (!run.options.short_form) reports::print_totals(context);
-    // The listings of -c, -Z, -z, -n and -y come here, then:
+    // In the run's order the include listings follow those of -c, -Z, -z, -n and -y
+    // and precede those of -C.
     if (run.options.include_dependency) reports::write_include_dependencies(context);
     if (run.options.filetree) reports::write_include_tree(context);
-    // ... then those of -C and after.
   }
   if (run.options.write_database) {
     run.engine.lap_into(Phase::output);
