@@ -19,7 +19,9 @@ bool listed(const SourceFile& file) {
 
 bool is_source(const SourceFile& file) { return (file.flags & model::kFileSource) != 0; }
 
-// Sizes and lines including what the file's includes added to its scan.
+// Sizes and lines including what the file's includes added to its scan. The line
+// count already covers the included text (it is counted while the copy is read),
+// so only the sizes of the included files are added.
 void fill_include_totals(SourceFile& file) {
   file.size_with_includes = 0;
   file.lines_with_includes = 0;
@@ -31,7 +33,6 @@ void fill_include_totals(SourceFile& file) {
   for (const model::IncludedFile& included : file.included_files) {
     unsigned times = std::max(included.count, 1u);
     file.size_with_includes += included.file->size * times;
-    file.lines_with_includes += static_cast<unsigned long>(included.file->lines) * times;
     ++file.included_file_count;
     file.include_occurrences += times;
   }

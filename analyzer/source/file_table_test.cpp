@@ -88,13 +88,14 @@ TEST_F(FileTableTest, ScanTotalsCountIncludedFilesPerInclusion) {
   d->size = 1, d->lines = 1;
   unscanned->size = 1000, unscanned->lines = 100;
   a->note_included(b).count = 2;
-  a->note_included(c).count = 0;  // counts once for its lines, not for its bytes
+  a->note_included(c).count = 0;  // adds no bytes
   ScanTotals totals = compute_scan_totals(model_);
   EXPECT_EQ(totals.files, 2u);
   EXPECT_EQ(totals.processed_bytes, 101u);
   EXPECT_EQ(totals.processed_lines, 11u);
   EXPECT_EQ(totals.bytes_total, 100u + 2 * 50u + 1u);
-  EXPECT_EQ(totals.lines_total, 10u + 2 * 5u + 3u + 1u);
+  // a's 10 lines were counted with its included text: nothing is added twice.
+  EXPECT_EQ(totals.lines_total, 10u + 1u);
 }
 
 }  // namespace
