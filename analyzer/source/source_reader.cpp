@@ -1,5 +1,7 @@
 #include "analyzer/source/source_reader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "analyzer/run/pump.h"
@@ -216,6 +218,33 @@ void SourceReader::append_to_line(char c, bool& dropping) {
   }
 }
 
+bool SourceReader::take_simple_line() {
+  const char* begin = data_.data() + pos_;
+  const std::size_t available = data_.size() - pos_;
+  // A line that fits holds at most kLineLimit bytes, then CR and LF.
+  const void* feed = std::memchr(begin, '\n', std::min(available, kLineLimit + 2));
+  if (feed == nullptr) return false;
+  const std::size_t feed_at = static_cast<std::size_t>(static_cast<const char*>(feed) - begin);
+  std::size_t length = feed_at;
+  if (length > 0 && begin[length - 1] == '\r') --length;
+  if (length > kLineLimit) return false;
+  // Every byte below 0x20 or equal to 0xff may need the careful path: a tab to
+  // expand, a lone CR, the bytes that warn. Those are the bytes whose successor,
+  // as an unsigned char, is below 0x21; the smallest successor over the line,
+  // taken with no early exit, lets the compiler test many bytes at a time.
+  unsigned char smallest = 0xff;
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char next = static_cast<unsigned char>(static_cast<unsigned char>(begin[i]) + 1);
+    smallest = next < smallest ? next : smallest;
+  }
+  if (smallest < 0x21) return false;
+  std::memcpy(line_, begin, length);
+  line_length_ = length;
+  pos_ += feed_at + 1;
+  count_line_feed();
+  return true;
+}
+
 std::string_view SourceReader::read_line() {
   const std::size_t tab = context_.options.tab_size == 0 ? 1 : context_.options.tab_size;
   for (;;) {
@@ -229,6 +258,13 @@ std::string_view SourceReader::read_line() {
     line_start_ = line_number_;
     line_identity_ = current_;
     line_offset_ = has_pushback_ ? pos_ - 1 : pos_;
+    // Nearly every line is short, ends with a line feed and holds only bytes
+    // that need no check: it is copied whole. The loop below gives the same line
+    // for it, byte by byte.
+    if (!has_pushback_ && take_simple_line()) {
+      if (line_length_ > 0 && line_[0] == '$') continue;
+      return line();
+    }
     int c;
     for (;;) {
       // Runs of bytes that need no check are copied straight from the buffer.
@@ -269,7 +305,14 @@ std::string_view SourceReader::read_line() {
 }
 
 void SourceReader::skip_marker_lines() {
-  while (pos_ < data_.size() && try_marker_line()) {
+  const char* data = data_.data();
+  const std::size_t end = data_.size();
+  for (;;) {
+    // A marker line starts with '#' after blanks; most lines are passed over here,
+    // without the full parse.
+    std::size_t p = pos_;
+    while (p < end && (data[p] == ' ' || data[p] == '\t')) ++p;
+    if (p >= end || data[p] != '#' || !try_marker_line()) return;
   }
 }
 

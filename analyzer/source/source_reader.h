@@ -165,6 +165,10 @@ class SourceReader {
 
  private:
   int read_char_slow();
+  // read_line() for a line that needs no byte checked on its own: at most
+  // kLineLimit bytes up to a line feed (or CR LF), none of them a tab, a control
+  // character or 0xff. False, with nothing taken, for any other line.
+  bool take_simple_line();
   void count_line_feed();
   void uncount_line_feed();
   void skip_marker_lines();
