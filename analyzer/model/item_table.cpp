@@ -1,13 +1,12 @@
 #include "analyzer/model/item_table.h"
 
-#include <functional>
-
 #include "analyzer/model/item.h"
+#include "analyzer/model/text_hash.h"
 
 namespace trg::model {
 
 std::uint64_t ItemTable::hash_of(std::string_view name) {
-  return std::hash<std::string_view>()(name);
+  return text_hash(name);
 }
 
 Item* ItemTable::find(std::string_view name) const {

@@ -7,7 +7,8 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+
+#include "analyzer/model/view_set.h"
 
 namespace trg::model {
 
@@ -23,7 +24,7 @@ class NameList {
   bool append(std::string_view text);
   // Inserts at the head unless an equal text is present. Returns true when added.
   bool prepend(std::string_view text);
-  bool contains(std::string_view text) const { return index_.count(text) != 0; }
+  bool contains(std::string_view text) const { return index_.contains(text); }
   // ASCII case-insensitive membership (linear).
   bool contains_ignoring_case(std::string_view text) const;
   void clear();
@@ -40,7 +41,7 @@ class NameList {
  private:
   // Deque elements never move, so the views in index_ stay valid.
   std::deque<std::string> items_;
-  std::unordered_set<std::string_view> index_;
+  ViewSet index_;
 };
 
 }  // namespace trg::model
