@@ -1,5 +1,8 @@
 #include "analyzer/recognize/top_level.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "analyzer/recognize/fixed_form_unit.h"
 #include "analyzer/recognize/free_form_unit.h"
 #include "analyzer/recognize/skipping.h"
@@ -14,12 +17,31 @@ namespace trg::recognize {
 
 namespace {
 
+// The eight bytes at `p` spell FUNCTION in any mix of cases. Every byte of the
+// word is a letter, and a byte with bit 0x20 set equals a lower-case letter only
+// when it was that letter in either case: one load and one compare.
+bool function_word_at(const char* p) {
+  std::uint64_t bytes;
+  std::uint64_t word;
+  std::memcpy(&bytes, p, 8);
+  std::memcpy(&word, "function", 8);
+  return (bytes | 0x2020202020202020ull) == word;
+}
+
 bool contains_function_word(std::string_view text) {
+  const char* p = text.data();
   for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
-    if ((text[i] == 'F' || text[i] == 'f') &&
-        starts_with_ignoring_case(text.substr(i), "FUNCTION")) {
-      return true;
-    }
+    if ((p[i] | 0x20) == 'f' && function_word_at(p + i)) return true;
+  }
+  return false;
+}
+
+// The line ends with F, FU, ... or FUNCTIO, in any case.
+bool ends_with_part_of_function_word(std::string_view line) {
+  constexpr std::string_view kWord = "FUNCTION";
+  for (std::size_t n = 1; n < kWord.size() && n <= line.size(); ++n) {
+    const std::string_view tail = line.substr(line.size() - n);
+    if ((tail[0] | 0x20) == 'f' && equal_ignoring_case(tail, kWord.substr(0, n))) return true;
   }
   return false;
 }
@@ -27,7 +49,6 @@ bool contains_function_word(std::string_view text) {
 }  // namespace
 
 bool may_define_functions(std::string_view contents) {
-  constexpr std::string_view kWord = "FUNCTION";
   bool partial_word = false;  // the last statement line ended with F, FU, ... FUNCTIO
   std::size_t pos = 0;
   while (pos < contents.size()) {
@@ -44,12 +65,7 @@ bool may_define_functions(std::string_view contents) {
     const bool continuation = first == '&' || (line[5] != ' ' && line.find('\t') > 5);
     if (partial_word && continuation) return true;
     if (contains_function_word(line)) return true;
-    partial_word = false;
-    for (std::size_t n = 1; n < kWord.size() && n <= line.size(); ++n) {
-      if (equal_ignoring_case(line.substr(line.size() - n), kWord.substr(0, n))) {
-        partial_word = true;
-      }
-    }
+    partial_word = ends_with_part_of_function_word(line);
   }
   return false;
 }
