@@ -146,7 +146,8 @@ bool file_key(const std::string& path, FileKey* key) {
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool read_whole_file(const std::string& path, std::string* contents, int* error_number) {
+bool read_whole_file(const std::string& path, std::string* contents, int* error_number,
+                     FileStatus* status) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error_number != nullptr) *error_number = errno;
@@ -154,7 +155,9 @@ bool read_whole_file(const std::string& path, std::string* contents, int* error_
   }
   struct stat st;
   contents->clear();
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (!known) st = {};
+  if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
     if (error_number != nullptr) *error_number = EISDIR;
     return false;
@@ -179,6 +182,16 @@ bool read_whole_file(const std::string& path, std::string* contents, int* error_
   }
   contents->resize(filled);
   ::close(fd);
+  if (status != nullptr) {
+    *status = FileStatus{};
+    if (known) {
+      status->exists = true;
+      status->is_directory = S_ISDIR(st.st_mode);
+      status->is_regular = S_ISREG(st.st_mode);
+      status->size = static_cast<std::uint64_t>(st.st_size);
+      status->modified = static_cast<std::int64_t>(st.st_mtime);
+    }
+  }
   return true;
 }
 

@@ -64,7 +64,10 @@ bool file_key(const std::string& path, FileKey* key);
 bool remove_file(const std::string& path);
 
 // Reads a whole file into *contents. On failure returns false and sets *error_number.
-bool read_whole_file(const std::string& path, std::string* contents, int* error_number);
+// `status`, when given, receives the status of the opened file, as file_status()
+// would give it, without another look-up of the path.
+bool read_whole_file(const std::string& path, std::string* contents, int* error_number,
+                     FileStatus* status = nullptr);
 
 // The system's text for an errno value ("No such file or directory").
 std::string error_text(int error_number);

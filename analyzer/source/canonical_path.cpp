@@ -1,5 +1,6 @@
 #include "analyzer/source/canonical_path.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -40,7 +41,14 @@ PathParts split_path(std::string_view path) {
   return parts;
 }
 
-std::string canonical_path(std::string_view path) {
+namespace {
+
+// canonical_path(), asking the file system for the case of the result only when
+// `resolve` is set.
+std::string canonical(std::string_view path, bool resolve) {
+  auto resolved = [resolve](std::string text) {
+    return resolve ? platform::resolve_case(text) : text;
+  };
   if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return std::string(path);
   std::string text = with_slashes(path);
   if (text.size() > 1 && text.back() == '/') text.pop_back();
@@ -49,7 +57,7 @@ std::string canonical_path(std::string_view path) {
   if (drive) rest.remove_prefix(2);
   if (!drive && rest.find('/') == std::string_view::npos) {
     // A plain name stays relative, in the case the directory holds it.
-    return platform::resolve_case(std::string(rest));
+    return resolved(std::string(rest));
   }
 
   std::string absolute;
@@ -83,7 +91,27 @@ std::string canonical_path(std::string_view path) {
     joined += segment;
   }
   if (joined.empty()) joined.assign(1, '/');
-  return platform::resolve_case(joined);
+  return resolved(std::move(joined));
+}
+
+bool has_parent_segment(std::string_view path) {
+  for (std::size_t pos = 0; pos <= path.size();) {
+    std::size_t slash = path.find('/', pos);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (path.substr(pos, slash - pos) == "..") return true;
+    pos = slash + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string canonical_path(std::string_view path) { return canonical(path, true); }
+
+std::string canonical_path_of_existing(std::string_view path) {
+  const bool same_entry = path.find('\\') == std::string_view::npos && !has_drive(path) &&
+                          !has_parent_segment(path);
+  return canonical(path, !same_entry);
 }
 
 }  // namespace trg::source

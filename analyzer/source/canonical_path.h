@@ -26,4 +26,9 @@ PathParts split_path(std::string_view path);
 // dropped. Components that do not exist keep the case they were written in.
 std::string canonical_path(std::string_view path);
 
+// canonical_path() of a path that names an existing entry as written. When the
+// path holds no backslash, no drive and no ".." segment, its canonical form
+// names that same entry, so it exists and its case needs no look-up.
+std::string canonical_path_of_existing(std::string_view path);
+
 }  // namespace trg::source

@@ -40,8 +40,13 @@ void FileArguments::expand(std::string_view argument) {
   if (!recursive && !has_wildcard(text)) {
     if (parts.name == "." || parts.name == ".." || parts.name.empty()) return;
     std::string written = parts.directory + parts.name;
-    if (platform::file_status(platform::resolve_case(written)).is_directory) return;
-    sink_.process_file(canonical_path(text));
+    // resolve_case() gives back a path that exists unchanged, so one look-up of the
+    // path as written answers for nearly every file of a list.
+    platform::FileStatus status = platform::file_status(written);
+    const bool exists_as_written = status.exists && written == text;
+    if (!status.exists) status = platform::file_status(platform::resolve_case(written));
+    if (status.is_directory) return;
+    sink_.process_file(exists_as_written ? canonical_path_of_existing(text) : canonical_path(text));
     return;
   }
   if (has_wildcard(parts.drive) || has_wildcard(parts.directory)) return;

@@ -8,6 +8,7 @@
 #include "analyzer/source/canonical_path.h"
 #include "analyzer/source/scanner.h"
 #include "platform/file_system.h"
+#include "platform/file_time_value.h"
 #include "platform/ignore_case.h"
 
 namespace trg::source {
@@ -129,7 +130,8 @@ void FileProcessor::process_file(const std::string& path) {
   const SourceForm form = level == 0 ? form_for_file(path, options_) : scanner_.current_form();
   const std::size_t depth = scanner_.depth();
   int error = 0;
-  if (!scanner_.push_file(path, form, record, &error)) {
+  platform::FileStatus status;
+  if (!scanner_.push_file(path, form, record, &error, &status)) {
     engine_.messages.message("error opening %s: %s\n", path.c_str(),
                              platform::error_text(error).c_str());
     if (error == platform::too_many_open_files_error()) {
@@ -151,13 +153,13 @@ void FileProcessor::process_file(const std::string& path) {
     // An include file read on its own belongs to the resynchronisation point of
     // the file that includes it.
     read_and_recognize(form);
-    store_counts(path, *record);
+    store_counts(status, *record);
     scanner_.pop_reader();
   } else {
     try {
       Preprocessing preprocessing = preprocess_includes(path, form);
       if (preprocessing != Preprocessing::failed) read_and_recognize(form);
-      store_counts(path, *record);
+      store_counts(status, *record);
       if (preprocessing != Preprocessing::failed) record->flags |= model::kFileSource;
       scanner_.pop_reader();
     } catch (const ScanAbandoned&) {
@@ -186,10 +188,15 @@ void FileProcessor::read_and_recognize(SourceForm form) {
   recognizer_->recognize(form, *top_file_);
 }
 
-void FileProcessor::store_counts(const std::string& path, model::SourceFile& record) {
+// The status taken when the file was opened saves a look-up of its path now, and
+// another when the file table takes the files' times (a record read from a
+// database keeps its own time).
+void FileProcessor::store_counts(const platform::FileStatus& status, model::SourceFile& record) {
   const SourceReader& reader = scanner_.reader();
-  platform::FileStatus status = platform::file_status(path);
   if (status.exists) record.size = static_cast<unsigned long>(status.size);
+  if (status.exists && record.time == 0) {
+    record.time = platform::file_time_value_of_time(status.modified);
+  }
   // Line ends read: the number of the last line reached, less one.
   record.lines = reader.physical_lines() - 1;
   record.loc = std::min(reader.code_lines(), record.lines);

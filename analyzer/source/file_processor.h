@@ -15,6 +15,7 @@
 #include "analyzer/source/language_recognizer.h"
 #include "analyzer/source/source_reader.h"
 #include "analyzer/source/token.h"
+#include "platform/file_system.h"
 
 namespace trg {
 class Engine;
@@ -71,7 +72,8 @@ class FileProcessor final : public FileSink, public model::CurrentPosition, publ
   enum class Preprocessing { not_run, reading_intermediate, failed };
   Preprocessing preprocess_includes(const std::string& path, SourceForm form);
   void read_and_recognize(SourceForm form);
-  void store_counts(const std::string& path, model::SourceFile& record);
+  // `status` is the file's as it was opened.
+  void store_counts(const platform::FileStatus& status, model::SourceFile& record);
   void show_current_file();
 
   const AnalyzerOptions& options_;

@@ -14,10 +14,10 @@ Scanner::Scanner(const AnalyzerOptions& options, Messages& messages, Pump* pump)
 Scanner::~Scanner() { messages_.set_position_source(nullptr); }
 
 bool Scanner::push_file(const std::string& path, SourceForm form, model::SourceFile* record,
-                        int* error_number) {
+                        int* error_number, platform::FileStatus* status) {
   std::string contents;
   int error = 0;
-  if (!platform::read_whole_file(path, &contents, &error)) {
+  if (!platform::read_whole_file(path, &contents, &error, status)) {
     if (error_number != nullptr) *error_number = error;
     return false;
   }

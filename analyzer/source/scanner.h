@@ -17,6 +17,7 @@
 #include "analyzer/source/scan_context.h"
 #include "analyzer/source/source_reader.h"
 #include "analyzer/source/token.h"
+#include "platform/file_system.h"
 
 namespace trg::source {
 
@@ -32,9 +33,10 @@ class Scanner final : public PositionSource {
   // --- The reader stack -------------------------------------------------------
   // Reads the file at `path` and pushes a reader for it; its directory is `path` up
   // to the last '/', its name the rest. On failure pushes nothing, sets
-  // *error_number and returns false.
+  // *error_number and returns false. `status`, when given, receives the status of
+  // the file as it was opened.
   bool push_file(const std::string& path, SourceForm form, model::SourceFile* record,
-                 int* error_number);
+                 int* error_number, platform::FileStatus* status = nullptr);
   // Pushes a reader over `contents` (tests, generated text).
   void push_text(std::string contents, std::string directory, std::string name, SourceForm form,
                  model::SourceFile* record = nullptr);
