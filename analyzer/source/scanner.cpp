@@ -86,21 +86,6 @@ int Scanner::next_token() {
                                                      : top.free.next_token();
 }
 
-bool Scanner::at_statement_start() const {
-  if (stack_.empty()) return false;
-  const FixedFormReader& fixed = stack_.back()->fixed;
-  return fixed.at_statement_start() || fixed.statement_rest().empty();
-}
-
-std::string_view Scanner::statement_rest() const {
-  return stack_.empty() ? std::string_view() : stack_.back()->fixed.statement_rest();
-}
-
-int Scanner::statement_rest_first() const {
-  std::string_view rest = statement_rest();
-  return rest.empty() ? -1 : static_cast<unsigned char>(rest[0]);
-}
-
 void Scanner::advance_statement(std::size_t n) {
   if (!stack_.empty()) stack_.back()->fixed.advance(n);
 }

@@ -76,15 +76,26 @@ class Scanner final : public PositionSource {
   std::string_view token_text() const { return context_.token.view(); }
   unsigned token_type() const { return context_.token_type; }
 
+  // These three are asked about nearly every token; they are defined here, where
+  // the compiler can inline them into the token filter's loop.
   // Fixed form: the next token starts a statement (the cursor stands at the start of
   // the statement text, or at its end so that the next token assembles a new one).
-  bool at_statement_start() const;
+  bool at_statement_start() const {
+    if (stack_.empty()) return false;
+    const FixedFormReader& fixed = stack_.back()->fixed;
+    return fixed.at_statement_start() || fixed.statement_rest().empty();
+  }
   // Fixed form: the statement text after the cursor; empty at the end of the
   // statement. The recognizer inspects it and may move the cursor.
-  std::string_view statement_rest() const;
+  std::string_view statement_rest() const {
+    return stack_.empty() ? std::string_view() : stack_.back()->fixed.statement_rest();
+  }
   bool statement_rest_empty() const { return statement_rest().empty(); }
   // The first character of the rest, or -1 when it is empty.
-  int statement_rest_first() const;
+  int statement_rest_first() const {
+    std::string_view rest = statement_rest();
+    return rest.empty() ? -1 : static_cast<unsigned char>(rest[0]);
+  }
   void advance_statement(std::size_t n);
   void drop_statement_rest();
 
