@@ -58,53 +58,65 @@ void FixedFormReader::check_column_72(std::string_view line, std::uint32_t line_
 void FixedFormReader::compress(std::string_view text) {
   const bool escapes = context_.options.backslash_escapes;
   const bool at_comment = context_.options.unisys_comment;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // The state is worked on in locals and stored back at the end: a member would be
+  // read again after every character stored, since a char store may alias it.
+  char* out = statement_.get() + length_;
+  Compression state = state_;
+  char quote = quote_;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
     char c = text[i];
-    switch (state_) {
+    switch (state) {
       case Compression::after_backslash:
-        state_ = Compression::inside;
-        if (c == '\\' || (c == quote_ && (quote_ == '"' || escapes))) {
-          put(c);
+        state = Compression::inside;
+        if (c == '\\' || (c == quote && (quote == '"' || escapes))) {
+          *out++ = c;
           continue;
         }
         break;  // an ordinary character inside the constant
       case Compression::after_quote:
         if (c == '\'') {  // a doubled apostrophe stays inside
-          put(c);
-          state_ = Compression::inside;
+          *out++ = c;
+          state = Compression::inside;
           continue;
         }
-        put(' ');
-        state_ = Compression::outside;
+        *out++ = ' ';
+        state = Compression::outside;
         break;
       default:
         break;
     }
-    if (state_ == Compression::outside) {
-      if (c == ' ') continue;
-      if (c == '!' || (c == '@' && at_comment)) {
-        reader_.add_comment_bytes(text.size() - i);
-        return;
+    if (state == Compression::outside) {
+      if (c != '!' && c != '\'' && c != '"' && !(c == '@' && at_comment)) {
+        // Blanks come often and irregularly: rather than branch on them, every
+        // byte is stored and the end moves on only past a non-blank.
+        *out = c;
+        out += c != ' ';
+        continue;
       }
-      put(c);
-      if (c == '\'' || c == '"') {
-        quote_ = c;
-        state_ = Compression::inside;
-      }
+      if (c == '!' || c == '@') break;
+      *out++ = c;
+      quote = c;
+      state = Compression::inside;
       continue;
     }
-    put(c);
+    *out++ = c;
     if (c == '\\') {
-      state_ = Compression::after_backslash;
-    } else if (c == quote_) {
-      if (quote_ == '\'') {
-        state_ = Compression::after_quote;
+      state = Compression::after_backslash;
+    } else if (c == quote) {
+      if (quote == '\'') {
+        state = Compression::after_quote;
       } else {
-        put(' ');
-        state_ = Compression::outside;
+        *out++ = ' ';
+        state = Compression::outside;
       }
     }
   }
+  length_ = static_cast<std::size_t>(out - statement_.get());
+  state_ = state;
+  quote_ = quote;
+  // The text from a '!' on (or '@' with -USYSCMT) counts as comment.
+  if (i < text.size()) reader_.add_comment_bytes(text.size() - i);
 }
 
 void FixedFormReader::assemble_statement() {
