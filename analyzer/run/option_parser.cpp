@@ -16,7 +16,6 @@ namespace trg {
 
 namespace {
 
-constexpr std::size_t kOptionTextLimit = 399;
 constexpr std::size_t kWorkDirectoryLimit = 259;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
