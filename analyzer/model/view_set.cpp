@@ -1,9 +1,6 @@
 #include "analyzer/model/view_set.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "analyzer/model/text_hash.h"
 
 namespace trg::model {
 namespace {
@@ -15,32 +12,17 @@ constexpr std::size_t kKeptSize = 256;
 // The empty text needs a non-null pointer to mark its slot as used.
 const char* stored_data(std::string_view text) { return text.data() != nullptr ? text.data() : ""; }
 
-bool same(const char* data, std::uint32_t length, std::string_view text) {
-  return length == text.size() && (length == 0 || std::memcmp(data, text.data(), length) == 0);
-}
-
 }  // namespace
-
-bool ViewSet::contains(std::string_view text) const {
-  if (size_ == 0) return false;
-  const auto hash = static_cast<std::uint32_t>(text_hash(text));
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.data == nullptr) return false;
-    if (slot.hash == hash && same(slot.data, slot.length, text)) return true;
-  }
-}
 
 bool ViewSet::insert(std::string_view text) {
   if ((size_ + 1) * 2 > slots_.size()) grow();
-  const auto hash = static_cast<std::uint32_t>(text_hash(text));
+  const std::uint64_t head = head_of(text);
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
+  std::size_t i = hash_of(text, head) & mask;
   for (; slots_[i].data != nullptr; i = (i + 1) & mask) {
-    if (slots_[i].hash == hash && same(slots_[i].data, slots_[i].length, text)) return false;
+    if (slots_[i].head == head && same_tail(slots_[i], text)) return false;
   }
-  slots_[i] = Slot{stored_data(text), static_cast<std::uint32_t>(text.size()), hash};
+  slots_[i] = Slot{stored_data(text), text.size(), head};
   ++size_;
   return true;
 }
@@ -61,7 +43,7 @@ void ViewSet::grow() {
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.data == nullptr) continue;
-    std::size_t i = slot.hash & mask;
+    std::size_t i = hash_of(std::string_view(slot.data, slot.length), slot.head) & mask;
     while (slots_[i].data != nullptr) i = (i + 1) & mask;
     slots_[i] = slot;
   }

@@ -40,6 +40,32 @@ TEST(ViewSet, ComparesTheBytesNotThePointers) {
   EXPECT_FALSE(set.insert(second));
 }
 
+TEST(ViewSet, TextsDifferingInOneByteAreToldApartAtEveryLength) {
+  // Short texts are compared by a head that must cover every byte; longer ones
+  // by the head and the bytes after it.
+  std::deque<std::string> texts;
+  ViewSet set;
+  for (std::size_t length = 1; length <= 24; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      texts.push_back(std::string(length, 'A'));
+      texts.back()[at] = 'B';
+      EXPECT_TRUE(set.insert(texts.back())) << length << " " << at;
+    }
+    texts.push_back(std::string(length, 'A'));
+    EXPECT_TRUE(set.insert(texts.back())) << length;
+  }
+  for (std::size_t length = 1; length <= 24; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text(length, 'A');
+      text[at] = 'B';
+      EXPECT_TRUE(set.contains(text)) << length << " " << at;
+      text[at] = 'C';
+      EXPECT_FALSE(set.contains(text)) << length << " " << at;
+    }
+    EXPECT_TRUE(set.contains(std::string(length, 'A')));
+  }
+}
+
 TEST(ViewSet, GrowsAndFindsEveryText) {
   std::deque<std::string> texts;
   ViewSet set;
