@@ -1,6 +1,7 @@
 #include "analyzer/run/output_file.h"
 
 #include <cerrno>
+#include <cstdio>
 
 namespace trg {
 
@@ -33,8 +34,10 @@ void OutputFile::check() {
 
 void OutputFile::write(std::string_view text) {
   if (stream_ == nullptr || text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), stream_);
-  check();
+  // The reports write in many small pieces, and only this thread writes to the
+  // stream: the unlocked calls spare a lock and an unlock per piece.
+  ::fwrite_unlocked(text.data(), 1, text.size(), stream_);
+  if (::ferror_unlocked(stream_)) on_error_->on_write_error(*this);
 }
 
 void OutputFile::printf(const char* format, ...) {
