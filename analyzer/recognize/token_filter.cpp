@@ -266,8 +266,9 @@ unsigned TokenFilter::settle_type(std::string_view t, unsigned raw) {
       return TOK_BUILTIN;
     }
   }
-  if (type == TOK_NAME && (!source::lookup_intrinsic(t, true).empty() || is_later_intrinsic(t)) &&
-      peek_char() == '(') {
+  // The next byte first: most names are not followed by '(' and need no lookup.
+  if (type == TOK_NAME && peek_char() == '(' &&
+      (!source::lookup_intrinsic(t, true).empty() || is_later_intrinsic(t))) {
     return TOK_BUILTIN;
   }
   return type;

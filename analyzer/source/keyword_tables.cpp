@@ -1,12 +1,14 @@
-// The lookup tables in the order that decides matches, and their first-letter
-// index. The index keeps table order within a group, so a search within the
-// group of the text's first letter meets entries exactly as a full scan would.
+// The lookup tables in the order that decides matches, and their index by letter
+// group (A to Z, everything else). The index keeps table order within a group, so
+// a search within the text's group meets entries exactly as a full scan would.
 #include "analyzer/source/keyword_tables.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/ignore_case.h"
 
 namespace trg::source {
 namespace {
@@ -87,41 +89,64 @@ constexpr std::size_t group_of(char c) {
   return (u >= 'A' && u <= 'Z') ? static_cast<std::size_t>(u - 'A') : kGroups - 1;
 }
 
-constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
+// Every table entry is in upper case, so only the text's bytes need folding.
+inline bool matches_upper(std::string_view text, std::string_view entry, bool exact) {
+  if (exact ? text.size() != entry.size() : text.size() < entry.size()) return false;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    if (fold_upper(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(entry[i])) {
+      return false;
+    }
   }
   return true;
 }
 
-// Entry numbers per group, in table order.
+// Entry numbers per group of the first two bytes, in table order. Every entry has
+// at least two bytes, so a text shorter than that matches none, and an entry that
+// matches a text lies in the text's pair of groups: the search within that pair
+// meets the candidates exactly as a search of the letter group would, with about
+// a tenth of the comparisons.
+using PairIndex = std::array<std::vector<std::uint16_t>, kGroups * kGroups>;
+
+constexpr std::size_t pair_of(std::string_view text) {
+  return group_of(text[0]) * kGroups + group_of(text[1]);
+}
+
 template <std::size_t N, typename Entry, typename TextOf>
-std::array<std::vector<std::uint16_t>, kGroups> build_index(const Entry (&table)[N],
-                                                            TextOf text_of) {
-  std::array<std::vector<std::uint16_t>, kGroups> index;
+PairIndex build_index(const Entry (&table)[N], TextOf text_of) {
+  PairIndex index;
   for (std::size_t i = 0; i < N; ++i) {
-    index[group_of(text_of(table[i])[0])].push_back(static_cast<std::uint16_t>(i));
+    index[pair_of(text_of(table[i]))].push_back(static_cast<std::uint16_t>(i));
   }
   return index;
 }
 
-const std::array<std::vector<std::uint16_t>, kGroups>& keyword_index() {
-  static const auto index = build_index(kKeywords, [](const KeywordEntry& e) { return e.text; });
+template <std::size_t N, typename Entry, typename TextOf>
+constexpr bool every_entry_has_two_bytes(const Entry (&table)[N], TextOf text_of) {
+  for (const Entry& entry : table) {
+    if (text_of(entry).size() < 2) return false;
+  }
+  return true;
+}
+
+constexpr auto keyword_text = [](const KeywordEntry& e) { return e.text; };
+constexpr auto plain_text = [](std::string_view e) { return e; };
+static_assert(every_entry_has_two_bytes(kKeywords, keyword_text));
+static_assert(every_entry_has_two_bytes(kIntrinsics, plain_text));
+
+const PairIndex& keyword_index() {
+  static const PairIndex index = build_index(kKeywords, keyword_text);
   return index;
 }
 
-const std::array<std::vector<std::uint16_t>, kGroups>& intrinsic_index() {
-  static const auto index = build_index(kIntrinsics, [](std::string_view e) { return e; });
+const PairIndex& intrinsic_index() {
+  static const PairIndex index = build_index(kIntrinsics, plain_text);
   return index;
 }
 
 template <std::size_t N>
 std::string_view first_prefix(const std::string_view (&table)[N], std::string_view text) {
   for (std::string_view entry : table) {
-    if (starts_with_ignoring_case(text, entry)) return entry;
+    if (matches_upper(text, entry, false)) return entry;
   }
   return {};
 }
@@ -129,14 +154,14 @@ std::string_view first_prefix(const std::string_view (&table)[N], std::string_vi
 }  // namespace
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
+  return trg::starts_with_ignoring_case(text, prefix);
 }
 
 const KeywordEntry* lookup_keyword(std::string_view text, unsigned language_flag) {
-  if (text.empty()) return nullptr;
-  for (std::uint16_t i : keyword_index()[group_of(text[0])]) {
+  if (text.size() < 2) return nullptr;
+  for (std::uint16_t i : keyword_index()[pair_of(text)]) {
     const KeywordEntry& entry = kKeywords[i];
-    if ((entry.flags & language_flag) != 0 && starts_with_ignoring_case(text, entry.text)) {
+    if ((entry.flags & language_flag) != 0 && matches_upper(text, entry.text, false)) {
       return &entry;
     }
   }
@@ -145,7 +170,7 @@ const KeywordEntry* lookup_keyword(std::string_view text, unsigned language_flag
 
 std::string_view lookup_io_keyword(std::string_view text, bool exact) {
   if (text.empty()) return {};
-  switch (upper(text[0])) {
+  switch (fold_upper(static_cast<unsigned char>(text[0]))) {
     case 'C':
     case 'F':
     case 'I':
@@ -158,7 +183,7 @@ std::string_view lookup_io_keyword(std::string_view text, bool exact) {
       return {};
   }
   for (std::string_view entry : kIoKeywords) {
-    if (exact ? equal_ignoring_case(text, entry) : starts_with_ignoring_case(text, entry)) {
+    if (matches_upper(text, entry, exact)) {
       return entry;
     }
   }
@@ -166,10 +191,10 @@ std::string_view lookup_io_keyword(std::string_view text, bool exact) {
 }
 
 std::string_view lookup_intrinsic(std::string_view text, bool exact) {
-  if (text.empty()) return {};
-  for (std::uint16_t i : intrinsic_index()[group_of(text[0])]) {
+  if (text.size() < 2) return {};
+  for (std::uint16_t i : intrinsic_index()[pair_of(text)]) {
     std::string_view entry = kIntrinsics[i];
-    if (exact ? equal_ignoring_case(text, entry) : starts_with_ignoring_case(text, entry)) {
+    if (matches_upper(text, entry, exact)) {
       return entry;
     }
   }
