@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analyzer/recognize/common_statement.h"
 #include "analyzer/recognize/skipping.h"
 #include "analyzer/recognize/top_level.h"
 #include "analyzer/recognize/unit_end.h"
@@ -10,16 +11,6 @@
 
 namespace trg::recognize {
 namespace {
-
-// Adds a COMMON block to the unit's calls: "/NAME/", or "//" for blank common.
-model::Item* add_common_block(RecognizerContext& context, std::string_view callee,
-                              model::Item* caller) {
-  model::CallEntry& entry = context.model.add_call(callee, caller);
-  model::FunctionBody* body = entry.callee->body;
-  body->type = context.model.intern_type("COMMON");
-  body->status |= model::kStatusCommon;
-  return entry.callee;
-}
 
 class FixedFormUnit {
  public:
@@ -105,22 +96,14 @@ Flow FixedFormUnit::dummy_arguments() {
 // is still seen when called.
 Flow FixedFormUnit::declaration() {
   const bool character = tokens_.type() == TOK_TYPE && tokens_.starts_with("CHARACTER");
-  const bool in_common = tokens_.is("COMMON") && context_.options.common_blocks;
-  unsigned blank_line = context_.position.line();
-  bool between_slashes = false;
+  CommonStatement common(context_, item_, tokens_.is("COMMON") && context_.options.common_blocks);
   while (tokens_.statement_has_more()) {
     if (!tokens_.next_name()) return Flow::input_end;
     if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
     const std::string_view text = tokens_.text();
-    if (in_common && text == "/") {
-      between_slashes = !between_slashes;
-      continue;
-    }
+    if (common.slash(text)) continue;
     const bool name_like = (tokens_.type() & kNameLike) != 0;
-    if (name_like && in_common && between_slashes) {
-      add_common_block(context_, "/" + std::string(text) + "/", item_);
-      blank_line = 0;
-    }
+    if (name_like) common.name(text);
     if (name_like && !context_.file_function_names.contains(text)) {
       const bool array = character || tokens_.peek_char() == '(';
       context_.unit_locals.append(text);
@@ -129,10 +112,7 @@ Flow FixedFormUnit::declaration() {
     }
     if (text == "(" && !skip_parenthesized(context_)) return Flow::input_end;
   }
-  if (in_common && blank_line != 0) {
-    // The statement named no block: its names are in blank common.
-    add_common_block(context_, "//", item_)->body->line = blank_line;
-  }
+  common.finish();
   return Flow::more;
 }
 

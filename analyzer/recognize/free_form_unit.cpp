@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analyzer/recognize/common_statement.h"
 #include "analyzer/recognize/skipping.h"
 #include "analyzer/recognize/top_level.h"
 #include "analyzer/recognize/unit_end.h"
@@ -15,15 +16,6 @@ namespace {
 bool is_prefix_word(const TokenFilter& tokens) {
   return tokens.is("RECURSIVE") || tokens.is("PURE") || tokens.is("ELEMENTAL") ||
          tokens.is("IMPURE") || tokens.is("NON_RECURSIVE") || tokens.is("MODULE");
-}
-
-model::Item* add_common_block(RecognizerContext& context, std::string_view callee,
-                              model::Item* caller) {
-  model::CallEntry& entry = context.model.add_call(callee, caller);
-  model::FunctionBody* body = entry.callee->body;
-  body->type = context.model.intern_type("COMMON");
-  body->status |= model::kStatusCommon;
-  return entry.callee;
 }
 
 class FreeFormUnit {
@@ -188,24 +180,16 @@ bool FreeFormUnit::declaration_start() {
 // contained procedure.
 FreeFormUnit::Step FreeFormUnit::declaration() {
   const bool character = tokens_.starts_with("CHARACTER");
-  const bool in_common = tokens_.is("COMMON") && context_.options.common_blocks;
-  unsigned blank_line = context_.position.line();
-  bool between_slashes = false;
+  CommonStatement common(context_, item_, tokens_.is("COMMON") && context_.options.common_blocks);
   bool dimension = false;
   for (;;) {
     if (!tokens_.next_name()) return Step::input_end;
     if (tokens_.ends_statement()) break;
     const std::string_view text = tokens_.text();
     if (tokens_.is("FUNCTION") || tokens_.is("SUBROUTINE")) return Step::again;
-    if (in_common && text == "/") {
-      between_slashes = !between_slashes;
-      continue;
-    }
+    if (common.slash(text)) continue;
     const bool name_like = (tokens_.type() & kNameLike) != 0;
-    if (name_like && in_common && between_slashes) {
-      add_common_block(context_, "/" + std::string(text) + "/", item_);
-      blank_line = 0;
-    }
+    if (name_like) common.name(text);
     if (name_like && tokens_.is("DIMENSION") && tokens_.peek_char() == '(') {
       dimension = true;
       continue;
@@ -227,9 +211,7 @@ FreeFormUnit::Step FreeFormUnit::declaration() {
       if (tokens_.ends_statement()) break;
     }
   }
-  if (in_common && blank_line != 0) {
-    add_common_block(context_, "//", item_)->body->line = blank_line;
-  }
+  common.finish();
   return Step::next;
 }
 

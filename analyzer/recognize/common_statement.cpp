@@ -1,0 +1,34 @@
+#include "analyzer/recognize/common_statement.h"
+
+#include <string>
+
+namespace trg::recognize {
+
+CommonStatement::CommonStatement(RecognizerContext& context, model::Item* unit, bool active)
+    : context_(context), unit_(unit), active_(active), line_(context.position.line()) {}
+
+bool CommonStatement::slash(std::string_view text) {
+  if (!active_ || text != "/") return false;
+  between_slashes_ = !between_slashes_;
+  return true;
+}
+
+void CommonStatement::name(std::string_view text) {
+  if (!active_ || !between_slashes_) return;
+  add_block("/" + std::string(text) + "/");
+  named_block_ = true;
+}
+
+void CommonStatement::finish() {
+  if (active_ && !named_block_) add_block("//")->body->line = line_;
+}
+
+model::Item* CommonStatement::add_block(std::string_view callee) {
+  model::CallEntry& entry = context_.model.add_call(callee, unit_);
+  model::FunctionBody* body = entry.callee->body;
+  body->type = context_.model.intern_type("COMMON");
+  body->status |= model::kStatusCommon;
+  return entry.callee;
+}
+
+}  // namespace trg::recognize
