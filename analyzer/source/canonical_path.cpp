@@ -24,6 +24,36 @@ bool has_drive(std::string_view path) {
 
 }  // namespace
 
+std::string normalize_path(std::string_view path) {
+  std::string text(path);
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  const bool absolute = !text.empty() && text.front() == '/';
+  std::vector<std::string_view> segments;
+  std::string_view all = text;
+  std::size_t pos = 0;
+  while (pos <= all.size()) {
+    std::size_t slash = all.find('/', pos);
+    if (slash == std::string_view::npos) slash = all.size();
+    std::string_view segment = all.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (segment.empty() || segment == ".") continue;
+    if (segment == ".." && !segments.empty() && segments.back() != "..") {
+      segments.pop_back();
+      continue;
+    }
+    if (segment == ".." && absolute) continue;  // nothing above the root
+    segments.push_back(segment);
+  }
+  std::string out = absolute ? "/" : "";
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (i > 0) out += '/';
+    out += segments[i];
+  }
+  return out;
+}
+
 PathParts split_path(std::string_view path) {
   std::string text = with_slashes(path);
   PathParts parts;
@@ -70,27 +100,8 @@ std::string canonical(std::string_view path, bool resolve) {
   bool leading_pair =
       absolute.size() >= 3 && absolute[0] == '/' && absolute[1] == '/' && absolute[2] != '/';
 
-  std::vector<std::string_view> segments;
-  std::string_view all = absolute;
-  std::size_t pos = 0;
-  while (pos <= all.size()) {
-    std::size_t slash = all.find('/', pos);
-    if (slash == std::string_view::npos) slash = all.size();
-    std::string_view segment = all.substr(pos, slash - pos);
-    pos = slash + 1;
-    if (segment.empty() || segment == ".") continue;
-    if (segment == "..") {
-      if (!segments.empty()) segments.pop_back();
-      continue;
-    }
-    segments.push_back(segment);
-  }
-  std::string joined(leading_pair ? 1 : 0, '/');
-  for (std::string_view segment : segments) {
-    joined += '/';
-    joined += segment;
-  }
-  if (joined.empty()) joined.assign(1, '/');
+  std::string joined = normalize_path(absolute);
+  if (leading_pair) joined.insert(0, 1, '/');
   return resolved(std::move(joined));
 }
 

@@ -18,6 +18,11 @@ struct PathParts {
 };
 PathParts split_path(std::string_view path);
 
+// Backslashes become '/', repeated '/' collapse, "." segments go and a segment
+// followed by ".." goes with it. A leading '/' stays; ".." that cannot be resolved
+// stays at the start of a relative path. The empty path stays empty.
+std::string normalize_path(std::string_view path);
+
 // The canonical form of `path`: a path starting with two backslashes is returned
 // unchanged; a trailing separator is dropped; a plain name (no drive, no
 // directory) stays relative but takes the case found on disk; anything else is

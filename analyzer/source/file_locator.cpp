@@ -1,41 +1,10 @@
 #include "analyzer/source/file_locator.h"
 
-#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/ignore_case.h"
 
 namespace trg::source {
-
-std::string normalize_path(std::string_view path) {
-  std::string text(path);
-  for (char& c : text) {
-    if (c == '\\') c = '/';
-  }
-  const bool absolute = !text.empty() && text.front() == '/';
-  std::vector<std::string_view> segments;
-  std::string_view all = text;
-  std::size_t pos = 0;
-  while (pos <= all.size()) {
-    std::size_t slash = all.find('/', pos);
-    if (slash == std::string_view::npos) slash = all.size();
-    std::string_view segment = all.substr(pos, slash - pos);
-    pos = slash + 1;
-    if (segment.empty() || segment == ".") continue;
-    if (segment == ".." && !segments.empty() && segments.back() != "..") {
-      segments.pop_back();
-      continue;
-    }
-    if (segment == ".." && absolute) continue;  // nothing above the root
-    segments.push_back(segment);
-  }
-  std::string out = absolute ? "/" : "";
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    if (i > 0) out += '/';
-    out += segments[i];
-  }
-  return out;
-}
 
 const FileLocator::Listing& FileLocator::listing(const std::string& directory) {
   auto it = listings_.find(directory);

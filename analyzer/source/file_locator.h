@@ -10,12 +10,9 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace trg::source {
+#include "analyzer/source/canonical_path.h"
 
-// Backslashes become '/', repeated '/' collapse, "." segments go and a segment
-// followed by ".." goes with it. A leading '/' stays; ".." that cannot be resolved
-// stays at the start of a relative path. The empty path stays empty.
-std::string normalize_path(std::string_view path);
+namespace trg::source {
 
 class FileLocator {
  public:
