@@ -1,18 +1,13 @@
 // Path normalisation for display.
 #include "navigator/display_path.h"
 
+#include "platform/path_separators.h"
+
 namespace trg::nav {
 
 std::string normalise_path(std::string_view path) {
   if (path.starts_with("\\\\")) return std::string(path);
-  std::string out;
-  out.reserve(path.size());
-  for (char c : path) {
-    if (c == '\\') c = '/';
-    if (c == '/' && !out.empty() && out.back() == '/') continue;
-    out += c;
-  }
-  return out;
+  return platform::forward_separators(path);
 }
 
 std::string record_directory(std::string_view drive, std::string_view path) {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/path_separators.h"
+
 namespace trg::documents {
 
 namespace {
@@ -13,21 +15,10 @@ std::string lower(std::string text) {
 
 }  // namespace
 
-std::string normalize_path_separators(const std::string& path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char c : path) {
-    if (c == '\\') c = '/';
-    if (c == '/' && !out.empty() && out.back() == '/') continue;
-    out += c;
-  }
-  return out;
-}
-
 HtmlFileNames HtmlFileNames::build(const std::string& directory, const std::string& prefix) {
   const std::string base = lower(prefix);
   auto path = [&](const std::string& name) {
-    return normalize_path_separators(directory + (directory.empty() ? "" : "/") + name);
+    return platform::forward_separators(directory + (directory.empty() ? "" : "/") + name);
   };
   HtmlFileNames names;
   const char* suffixes[] = {".htm", "names.htm", "files.htm", "xref.htm", "stat.htm"};

@@ -22,7 +22,4 @@ struct HtmlFileNames {
   static HtmlFileNames build(const std::string& directory, const std::string& prefix);
 };
 
-// Backslashes become '/', and runs of '/' collapse to one.
-std::string normalize_path_separators(const std::string& path);
-
 }  // namespace trg::documents

@@ -1,6 +1,5 @@
 #include "analyzer/source/file_locator.h"
 
-
 #include "platform/file_system.h"
 #include "platform/ignore_case.h"
 
