@@ -84,19 +84,24 @@ unsigned CallTree::start_tree_line(bool full) {
   if (!full) {
     while (n > 0 && !tree_levels_[n].open) --n;
   }
-  OutputFile& out = context_.out;
-  out.write("\n");
+  std::string& line = line_start_;
+  line.assign(1, '\n');
   unsigned column = 0;
   for (unsigned i = 0; i <= n; ++i) {
     if (tree_levels_[i].column > column) {
-      out.write(std::string(tree_levels_[i].column - column, ' '));
+      line.append(tree_levels_[i].column - column, ' ');
       column = tree_levels_[i].column;
     }
     if (!(full && i == n)) {
-      out.write(tree_levels_[i].open ? chars[FrameChars::kVertical] : std::string(" "));
+      if (tree_levels_[i].open) {
+        line += chars[FrameChars::kVertical];
+      } else {
+        line += ' ';
+      }
       ++column;
     }
   }
+  context_.out.write(line);
   return column;
 }
 

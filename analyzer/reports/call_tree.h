@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -49,6 +50,7 @@ class CallTree {
   std::array<Level, kLevels> tree_levels_{};
   unsigned tree_depth_ = 0;
   bool separator_written_ = false;
+  std::string line_start_;  // start_tree_line's text, kept for its capacity
 };
 
 }  // namespace trg::reports

@@ -15,8 +15,9 @@ bool OutputFile::open(const std::string& name, Mode mode, std::size_t buffer_siz
     if (error_number != nullptr) *error_number = errno;
     return false;
   }
-  buffer_.assign(buffer_size, '\0');
-  if (buffer_size > 0) std::setvbuf(stream, buffer_.data(), _IOFBF, buffer_.size());
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  block_size_ = buffer_size;
+  pending_.reserve(buffer_size);
   stream_ = stream;
   name_ = name;
   return true;
@@ -24,6 +25,7 @@ bool OutputFile::open(const std::string& name, Mode mode, std::size_t buffer_siz
 
 void OutputFile::adopt(std::FILE* stream, std::string name) {
   discard();
+  block_size_ = 0;
   stream_ = stream;
   name_ = std::move(name);
 }
@@ -34,9 +36,15 @@ void OutputFile::check() {
 
 void OutputFile::write(std::string_view text) {
   if (stream_ == nullptr || text.empty()) return;
-  // The reports write in many small pieces, and only this thread writes to the
-  // stream: the unlocked calls spare a lock and an unlock per piece.
-  ::fwrite_unlocked(text.data(), 1, text.size(), stream_);
+  pending_.append(text);
+  if (pending_.size() >= block_size_) drain();
+}
+
+void OutputFile::drain() {
+  if (pending_.empty()) return;
+  // Only this thread writes to the stream: the unlocked calls spare the lock.
+  ::fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_);
+  pending_.clear();
   if (::ferror_unlocked(stream_)) on_error_->on_write_error(*this);
 }
 
@@ -49,18 +57,31 @@ void OutputFile::printf(const char* format, ...) {
 
 void OutputFile::vprintf(const char* format, std::va_list args) {
   if (stream_ == nullptr) return;
-  std::vfprintf(stream_, format, args);
-  check();
+  char text[512];
+  std::va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(text, sizeof text, format, args);
+  if (length >= 0 && static_cast<std::size_t>(length) < sizeof text) {
+    write(std::string_view(text, static_cast<std::size_t>(length)));
+  } else if (length >= 0) {
+    std::string long_text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(long_text.data(), long_text.size(), format, again);
+    long_text.pop_back();
+    write(long_text);
+  }
+  va_end(again);
 }
 
 void OutputFile::flush() {
   if (stream_ == nullptr) return;
+  drain();
   std::fflush(stream_);
   check();
 }
 
 void OutputFile::close() {
   if (stream_ == nullptr) return;
+  drain();
   std::fflush(stream_);
   if (std::ferror(stream_)) {
     // Report before closing so the handler still sees the name; the stream is
@@ -76,6 +97,9 @@ void OutputFile::close() {
 
 void OutputFile::discard() {
   if (stream_ == nullptr) return;
+  // What is left goes out as far as it can; errors are no longer reported.
+  if (!pending_.empty()) ::fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_);
+  pending_.clear();
   std::FILE* stream = stream_;
   stream_ = nullptr;
   std::fclose(stream);

@@ -1,6 +1,11 @@
 // A buffered output file whose every write is checked: when the stream reports an
 // error, the WriteErrorHandler is called, and it does not return (disk full is
 // fatal for the run). "Text mode" here means no newline translation.
+//
+// The reports write in many small pieces (a tree line is a dozen of them): the
+// pieces are gathered here, up to the buffer size given to open(), and handed to
+// an unbuffered stream in blocks, so that a piece costs an append, not a call
+// into the stream.
 #pragma once
 
 #include <cstdarg>
@@ -47,11 +52,14 @@ class OutputFile {
 
  private:
   void check();
+  // Hands the gathered text to the stream; a failing write is a write error.
+  void drain();
 
   WriteErrorHandler* on_error_;
   std::FILE* stream_ = nullptr;
   std::string name_;
-  std::string buffer_;
+  std::size_t block_size_ = 0;  // 0: every write goes out at once
+  std::string pending_;         // text not yet handed to the stream
 };
 
 }  // namespace trg
