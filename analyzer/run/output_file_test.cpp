@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "analyzer/run/unwind.h"
 #include "tests/support/temp_dir.h"
@@ -31,6 +32,27 @@ TEST(OutputFile, WritesAndAppendsBytesUnchanged) {
   file.write("z");
   file.close();
   EXPECT_EQ(trg::testing::read_file(dir / "a.lst"), "x 5\r\ny\nz");
+  EXPECT_EQ(handler.calls, 0);
+}
+
+// Pieces and formatted texts share one buffer: they reach the file in the order
+// written, across block boundaries, and a formatted text of any length whole.
+TEST(OutputFile, PiecesAndLongFormattedTextsKeepTheirOrder) {
+  trg::testing::TempDir dir;
+  CountingHandler handler;
+  OutputFile file(handler);
+  ASSERT_TRUE(file.open(dir / "b.lst", OutputFile::Mode::truncate, 16, nullptr));
+  std::string expected;
+  for (int i = 0; i < 50; ++i) {
+    file.write("ab");
+    file.printf("%d;", i);
+    expected += "ab" + std::to_string(i) + ";";
+  }
+  const std::string long_text(3000, 'L');
+  file.printf("[%s]", long_text.c_str());
+  expected += "[" + long_text + "]";
+  file.close();
+  EXPECT_EQ(trg::testing::read_file(dir / "b.lst"), expected);
   EXPECT_EQ(handler.calls, 0);
 }
 
