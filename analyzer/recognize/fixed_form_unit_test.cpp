@@ -1,27 +1,18 @@
 // Fixed-form sources and what they must leave in the model: the items with
 // their type texts, statuses and calls, the unit counters, and the warnings.
-#include <functional>
-
 #include "analyzer/recognize/recognizer_test_support.h"
 
 namespace trg::recognize {
 namespace {
 
+using testing::common_blocks;
+using testing::defaults;
+using testing::ItemsCase;
+using testing::no_intrinsics;
+using testing::only_calls;
 using testing::RecognizerRun;
 
-struct Case {
-  const char* name;
-  const char* source;
-  std::function<void(AnalyzerOptions&)> options;
-  const char* items;  // RecognizerRun::items()
-};
-
-void defaults(AnalyzerOptions&) {}
-void no_intrinsics(AnalyzerOptions& o) { o.ignore_intrinsic = true; }
-void only_calls(AnalyzerOptions& o) { o.only_calls = true; }
-void common_blocks(AnalyzerOptions& o) { o.common_blocks = true; }
-
-const Case kCases[] = {
+const ItemsCase kCases[] = {
     {"unit headers and their type texts",
      "      INTEGER FUNCTION F(X)\n"
      "      END\n"
@@ -272,15 +263,7 @@ const Case kCases[] = {
      "SIN <P>\n"},
 };
 
-TEST(FixedForm, ItemsTypesStatusesAndCalls) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    RecognizerRun run;
-    c.options(run.options());
-    run.process("a.f", c.source);
-    EXPECT_EQ(run.items(), c.items);
-  }
-}
+TEST(FixedForm, ItemsTypesStatusesAndCalls) { testing::expect_items(kCases, "a.f"); }
 
 TEST(FixedForm, UnitCounters) {
   RecognizerRun run;

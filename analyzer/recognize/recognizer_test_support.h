@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,5 +85,31 @@ class RecognizerRun {
   std::unique_ptr<source::FileSet> files_;
   std::unique_ptr<FortranRecognizer> recognizer_;
 };
+
+// A source and the items it must leave in the model (RecognizerRun::items()),
+// with the options the case needs.
+struct ItemsCase {
+  const char* name;
+  const char* source;
+  std::function<void(AnalyzerOptions&)> options;
+  const char* items;
+};
+
+inline void defaults(AnalyzerOptions&) {}
+inline void no_intrinsics(AnalyzerOptions& o) { o.ignore_intrinsic = true; }
+inline void only_calls(AnalyzerOptions& o) { o.only_calls = true; }
+inline void common_blocks(AnalyzerOptions& o) { o.common_blocks = true; }
+
+// Each case in a run of its own, its source written to `file_name`.
+template <std::size_t N>
+void expect_items(const ItemsCase (&cases)[N], const std::string& file_name) {
+  for (const ItemsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecognizerRun run;
+    c.options(run.options());
+    run.process(file_name, c.source);
+    EXPECT_EQ(run.items(), c.items);
+  }
+}
 
 }  // namespace trg::recognize::testing
