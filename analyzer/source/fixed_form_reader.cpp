@@ -14,6 +14,11 @@ constexpr std::size_t kLastColumn = 72;
 
 bool comment_character(char c) { return c == 'C' || c == 'c' || c == '*' || c == '!'; }
 
+// Outside constants: a quote opens one, '!' (and '@' with -USYSCMT) starts a comment.
+inline bool ends_plain_run(char c, bool at_comment) {
+  return c == '\'' || c == '"' || c == '!' || (c == '@' && at_comment);
+}
+
 }  // namespace
 
 FixedFormReader::FixedFormReader(ScanContext& context, SourceReader& reader)
@@ -63,8 +68,23 @@ void FixedFormReader::compress(std::string_view text) {
   char* out = statement_.get() + length_;
   Compression state = state_;
   char quote = quote_;
+  const char* const end_of_text = text.data() + text.size();
   std::size_t i = 0;
   for (; i < text.size(); ++i) {
+    if (state == Compression::outside) {
+      // The ordinary bytes outside constants, the bulk of every statement, in a
+      // loop of their own that stops at a quote or a comment mark. Blanks come
+      // often and irregularly: rather than branch on them, every byte is stored
+      // and the end moves on only past a non-blank.
+      const char* p = text.data() + i;
+      while (p != end_of_text && !ends_plain_run(*p, at_comment)) {
+        *out = *p;
+        out += *p != ' ';
+        ++p;
+      }
+      i = static_cast<std::size_t>(p - text.data());
+      if (i == text.size()) break;
+    }
     char c = text[i];
     switch (state) {
       case Compression::after_backslash:
@@ -87,9 +107,7 @@ void FixedFormReader::compress(std::string_view text) {
         break;
     }
     if (state == Compression::outside) {
-      if (c != '!' && c != '\'' && c != '"' && !(c == '@' && at_comment)) {
-        // Blanks come often and irregularly: rather than branch on them, every
-        // byte is stored and the end moves on only past a non-blank.
+      if (!ends_plain_run(c, at_comment)) {
         *out = c;
         out += c != ' ';
         continue;

@@ -132,9 +132,15 @@ constexpr auto keyword_text = [](const KeywordEntry& e) { return e.text; };
 constexpr auto plain_text = [](std::string_view e) { return e; };
 static_assert(every_entry_has_two_bytes(kKeywords, keyword_text));
 static_assert(every_entry_has_two_bytes(kIntrinsics, plain_text));
+static_assert(every_entry_has_two_bytes(kIoKeywords, plain_text));
 
 const PairIndex& keyword_index() {
   static const PairIndex index = build_index(kKeywords, keyword_text);
+  return index;
+}
+
+const PairIndex& io_keyword_index() {
+  static const PairIndex index = build_index(kIoKeywords, plain_text);
   return index;
 }
 
@@ -169,23 +175,10 @@ const KeywordEntry* lookup_keyword(std::string_view text, unsigned language_flag
 }
 
 std::string_view lookup_io_keyword(std::string_view text, bool exact) {
-  if (text.empty()) return {};
-  switch (fold_upper(static_cast<unsigned char>(text[0]))) {
-    case 'C':
-    case 'F':
-    case 'I':
-    case 'O':
-    case 'P':
-    case 'R':
-    case 'W':
-      break;
-    default:
-      return {};
-  }
-  for (std::string_view entry : kIoKeywords) {
-    if (matches_upper(text, entry, exact)) {
-      return entry;
-    }
+  if (text.size() < 2) return {};
+  for (std::uint16_t i : io_keyword_index()[pair_of(text)]) {
+    std::string_view entry = kIoKeywords[i];
+    if (matches_upper(text, entry, exact)) return entry;
   }
   return {};
 }

@@ -23,7 +23,7 @@ struct KeywordEntry {
 const KeywordEntry* lookup_keyword(std::string_view text, unsigned language_flag);
 
 // The I/O keyword (CLOSE ... WRITE) that is a prefix of `text` (`exact`: equal to
-// it), or an empty view. Only texts starting with one of "CFIOPRW" are tried.
+// it), or an empty view.
 std::string_view lookup_io_keyword(std::string_view text, bool exact);
 
 // The intrinsic name that is a prefix of `text` (`exact`: equal to it), or an

@@ -1,6 +1,7 @@
 #include "analyzer/source/source_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -218,6 +219,36 @@ void SourceReader::append_to_line(char c, bool& dropping) {
   }
 }
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Eight bytes at a time: a byte below 0x20 makes (x - 0x20..) borrow into its
+// high bit where x's own high bit is clear; a byte 0xff is a zero byte of ~x.
+// Both tests are exact for "some byte of the word", which is all that is asked.
+bool word_has_byte_to_check(std::uint64_t x) {
+  const std::uint64_t below_blank = (x - 0x20 * kOnes) & ~x & kHighBits;
+  const std::uint64_t all_ones = (~x - kOnes) & x & kHighBits;
+  return (below_blank | all_ones) != 0;
+}
+
+bool has_byte_to_check(const char* p, std::size_t length) {
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p + i, 8);
+    if (word_has_byte_to_check(x)) return true;
+  }
+  for (; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c < 0x20 || c == 0xff) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool SourceReader::take_simple_line() {
   const char* begin = data_.data() + pos_;
   const std::size_t available = data_.size() - pos_;
@@ -229,15 +260,8 @@ bool SourceReader::take_simple_line() {
   if (length > 0 && begin[length - 1] == '\r') --length;
   if (length > kLineLimit) return false;
   // Every byte below 0x20 or equal to 0xff may need the careful path: a tab to
-  // expand, a lone CR, the bytes that warn. Those are the bytes whose successor,
-  // as an unsigned char, is below 0x21; the smallest successor over the line,
-  // taken with no early exit, lets the compiler test many bytes at a time.
-  unsigned char smallest = 0xff;
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned char next = static_cast<unsigned char>(static_cast<unsigned char>(begin[i]) + 1);
-    smallest = next < smallest ? next : smallest;
-  }
-  if (smallest < 0x21) return false;
+  // expand, a lone CR, the bytes that warn.
+  if (has_byte_to_check(begin, length)) return false;
   std::memcpy(line_, begin, length);
   line_length_ = length;
   pos_ += feed_at + 1;
