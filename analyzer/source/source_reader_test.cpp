@@ -103,6 +103,24 @@ TEST_F(SourceReaderTest, PhysicalLines) {
   EXPECT_EQ(reader.read_line(), "\xff");
 }
 
+// Whole lines are checked several bytes at a time: a byte that needs care must be
+// seen wherever it stands in the line, first or last of a group or alone after it.
+TEST_F(SourceReaderTest, AByteThatNeedsCareIsSeenAtEveryColumn) {
+  for (const char special : {'\0', '\x1a', '\xff'}) {
+    for (std::size_t column = 0; column < 20; ++column) {
+      SCOPED_TRACE(std::to_string(column) + " " + std::to_string(special & 0xff));
+      std::string line(20, 'x');
+      line[column] = special;
+      SourceReader& reader = open(line + "\nnext\n").reader();
+      std::string expected(20, 'x');
+      expected[column] = ' ';
+      EXPECT_EQ(reader.read_line(), expected);
+      EXPECT_NE(screen(), "");
+      EXPECT_EQ(reader.read_line(), "next");
+    }
+  }
+}
+
 TEST_F(SourceReaderTest, TabBlanksCountTowardsTheLineLimit) {
   options_.tab_size = 4;
   SourceReader& reader = open("\t" + std::string(129, 'x') + "\n").reader();
