@@ -45,7 +45,9 @@ void read_options(Run& run) {
 }
 
 // Step 13: output files whose names collide end the run in order. The names are
-// compared exactly as they will be opened.
+// compared exactly as they will be opened. The output file must not be the open
+// log either (by identity, since both are spelled freely): two writers on one
+// file would garble both.
 void check_output_collisions(Run& run) {
   const AnalyzerOptions& o = run.options;
   const std::string& first_html = run.html_names.report_pages[0];
@@ -56,6 +58,8 @@ void check_output_collisions(Run& run) {
     collision = "error: identical names for output file and RTF-output file\n";
   } else if (o.html && o.rtf && first_html == o.rtf_name) {
     collision = "error: identical names for HTML-output file and RTF-output file\n";
+  } else if (run.engine.messages.is_log_file(o.output_name)) {
+    collision = "error: identical names for output file and logging file\n";
   }
   if (collision != nullptr) {
     run.engine.messages.message("%s", collision);

@@ -85,6 +85,25 @@ TEST_F(AnalyzerMainTest, CollidingOutputNamesEndEarly) {
   }
 }
 
+// The log and the output file as one file, however spelled (-o before -L, so that
+// the log does not exist yet when -o is read): the run ends before writing and the
+// log holds the message, ungarbled.
+TEST_F(AnalyzerMainTest, OutputFileThatIsTheLogEndsEarly) {
+  dir_.make_dir("sub");
+  for (const char* output : {"-oTRG.LOG", "-o./sub/../TRG.LOG"}) {
+    SCOPED_TRACE(output);
+    platform::remove_file("TRG.LOG");
+    RunOutcome outcome = run({output, "-L+", "a.f"});
+    EXPECT_EQ(outcome.ending, RunEnding::ended_early);
+    EXPECT_NE(screen().find("error: identical names for output file and logging file\n"),
+              std::string::npos);
+    std::string log = trg::testing::read_file(dir_.path() + "/TRG.LOG");
+    EXPECT_NE(log.find("error: identical names for output file and logging file\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("output file : "), std::string::npos);
+  }
+}
+
 TEST_F(AnalyzerMainTest, AbortDuringTheRunUnwinds) {
   // The host's Abort arrives while the banner is shown; the pump acts on it at
   // its next turn, once 200 ms have passed.

@@ -122,7 +122,16 @@ bool Messages::open_log(bool append, bool also_to_screen) {
     return false;
   }
   log_to_screen_ = also_to_screen;
+  // The log was just created or opened, so it can be examined: an unknown key
+  // only makes is_log_file() answer false.
+  if (!platform::file_key(kLogName, &log_key_)) log_key_ = {};
   return true;
+}
+
+bool Messages::is_log_file(const std::string& path) const {
+  platform::FileKey key;
+  return log_.is_open() && log_key_.inode != 0 && platform::file_key(path, &key) &&
+         key == log_key_;
 }
 
 void Messages::close_log() {

@@ -9,6 +9,7 @@
 
 #include "analyzer/run/output_file.h"
 #include "analyzer/run/screen.h"
+#include "platform/file_system.h"
 
 namespace trg {
 
@@ -70,6 +71,8 @@ class Messages {
   // Opens TRG.LOG for writing or appending. On failure returns false.
   bool open_log(bool append, bool also_to_screen);
   bool log_open() const { return log_.is_open(); }
+  // True when `path` names the open log file itself (any spelling, any link).
+  bool is_log_file(const std::string& path) const;
   bool log_to_screen() const { return log_to_screen_; }
   // Closes the log; a failing flush is a write error.
   void close_log();
@@ -84,6 +87,7 @@ class Messages {
 
   ScreenSink& screen_;
   OutputFile log_;
+  platform::FileKey log_key_;  // the open log's identity, taken when it was opened
   bool log_to_screen_ = false;
   Pump* pump_ = nullptr;
   const unsigned* warning_mask_ = nullptr;
