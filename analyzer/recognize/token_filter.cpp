@@ -1,8 +1,6 @@
 #include "analyzer/recognize/token_filter.h"
 
-#include <algorithm>
-#include <iterator>
-
+#include "analyzer/model/view_set.h"
 #include "analyzer/source/keyword_tables.h"
 #include "analyzer/source/scanner.h"
 #include "platform/ignore_case.h"
@@ -11,7 +9,7 @@ namespace trg::recognize {
 namespace {
 
 // Intrinsic procedures of Fortran 90 to 2008 that are not on the scanner's list,
-// sorted for binary search. Free-form sources use them as the older sources use
+// in alphabetical order. Free-form sources use them as the older sources use
 // SIN and MAX; without them every SIZE(A) would be a call of an external SIZE.
 constexpr std::string_view kLaterIntrinsics[] = {
     "ACOSH",
@@ -140,8 +138,14 @@ class KeywordsOff {
 }  // namespace
 
 bool is_later_intrinsic(std::string_view name) {
-  // Names come in upper case from both readers.
-  return std::binary_search(std::begin(kLaterIntrinsics), std::end(kLaterIntrinsics), name);
+  // Names come in upper case from both readers. Nearly every name of a free-form
+  // source is asked about: a hash set answers in one probe.
+  static const model::ViewSet later = [] {
+    model::ViewSet set;
+    for (std::string_view entry : kLaterIntrinsics) set.insert(entry);
+    return set;
+  }();
+  return later.contains(name);
 }
 
 void TokenFilter::start_file(source::SourceForm form) {
@@ -266,9 +270,11 @@ unsigned TokenFilter::settle_type(std::string_view t, unsigned raw) {
       return TOK_BUILTIN;
     }
   }
-  // The next byte first: most names are not followed by '(' and need no lookup.
-  if (type == TOK_NAME && peek_char() == '(' &&
-      (!source::lookup_intrinsic(t, true).empty() || is_later_intrinsic(t))) {
+  // The look-ahead reads on past blanks and may warn about what it meets there, so
+  // it comes only after a name that could be an intrinsic: the warnings then keep
+  // their order with the recognizer's own.
+  if (type == TOK_NAME && (!source::lookup_intrinsic(t, true).empty() || is_later_intrinsic(t)) &&
+      peek_char() == '(') {
     return TOK_BUILTIN;
   }
   return type;
