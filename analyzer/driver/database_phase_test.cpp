@@ -14,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/report_rendering.h"
 #include "tests/support/temp_dir.h"
 
 namespace trg {
@@ -77,15 +78,13 @@ TEST_F(DatabasePhaseTest, ARunReadsTheDatabaseAndWritesItAgainUnchanged) {
 std::string reports_of(model::Model& model, Engine& engine, const std::string& path) {
   AnalyzerOptions options;
   reports::ReportState state;
-  OutputFile out(engine.fatal);
-  EXPECT_TRUE(out.open(path, OutputFile::Mode::truncate, 4096, nullptr));
-  reports::ReportContext context{out, options, model, engine.messages, engine.pump, state};
   model.build_item_index();
-  reports::CallTree(context).print_call_tree();
-  reports::print_totals(context);
-  reports::write_file_information(context);
-  out.close();
-  return read_file(path);
+  return trg::testing::render_report(path, options, model, engine, state,
+                                     [](reports::ReportContext& context) {
+                                       reports::CallTree(context).print_call_tree();
+                                       reports::print_totals(context);
+                                       reports::write_file_information(context);
+                                     });
 }
 
 TEST_F(DatabasePhaseTest, TheReportsOfADatabaseReadAreThoseOfTheModelWritten) {

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analyzer/reports/totals.h"
-#include "tests/support/model_builder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/report_rendering.h"
 
 namespace trg::reports {
 namespace {
@@ -13,7 +12,7 @@ using model::Item;
 using trg::testing::ModelBuilder;
 
 // Options are set per test; the output is rendered into a file and read back.
-class CallTreeTest : public ::testing::Test {
+class CallTreeTest : public trg::testing::ReportTest {
  protected:
   CallTreeTest() { options.frame_chars = options.tree_chars = FrameChars::ascii(); }
 
@@ -27,14 +26,10 @@ class CallTreeTest : public ::testing::Test {
 
   std::string render(bool with_totals) {
     build.model.build_item_index();
-    OutputFile out(engine.fatal);
-    std::string name = dir / "out.lst";
-    EXPECT_TRUE(out.open(name, OutputFile::Mode::truncate, 4096, nullptr));
-    ReportContext context{out, options, build.model, engine.messages, engine.pump, state};
-    CallTree(context).print_call_tree();
-    if (with_totals) print_totals(context);
-    out.close();
-    return trg::testing::read_file(name);
+    return render_with([&](ReportContext& context) {
+      CallTree(context).print_call_tree();
+      if (with_totals) print_totals(context);
+    });
   }
 
   // Forgets the numbers of a previous rendering.
@@ -55,12 +50,6 @@ class CallTreeTest : public ::testing::Test {
     build.define(a, 40, "SUBROUTINE", "D");
   }
 
-  trg::testing::TempDir dir;
-  trg::testing::FakeHost host;
-  Engine engine{host};
-  AnalyzerOptions options;
-  ReportState state;
-  ModelBuilder build{engine};
 };
 
 TEST_F(CallTreeTest, LayoutOfTheExampleWithTreeCharacters) {

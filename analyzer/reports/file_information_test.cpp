@@ -2,25 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/model_builder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/report_rendering.h"
 
 namespace trg::reports {
 namespace {
 
-class FileInformationTest : public ::testing::Test {
+class FileInformationTest : public trg::testing::ReportTest {
  protected:
   FileInformationTest() { options.frame_chars = FrameChars::ascii(); }
 
-  std::string render() {
-    OutputFile out(engine.fatal);
-    std::string name = dir / "out.lst";
-    EXPECT_TRUE(out.open(name, OutputFile::Mode::truncate, 4096, nullptr));
-    ReportContext context{out, options, build.model, engine.messages, engine.pump, state};
-    write_file_information(context);
-    out.close();
-    return trg::testing::read_file(name);
-  }
+  std::string render() { return render_with(write_file_information); }
 
   static void set(model::SourceFile* f, unsigned long size, unsigned long comment, unsigned lines,
                   unsigned loc, unsigned units) {
@@ -31,12 +22,6 @@ class FileInformationTest : public ::testing::Test {
     f->unit_count = units;
   }
 
-  trg::testing::TempDir dir;
-  trg::testing::FakeHost host;
-  Engine engine{host};
-  AnalyzerOptions options;
-  ReportState state;
-  trg::testing::ModelBuilder build{engine};
 };
 
 const std::string kHeading =

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/model_builder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/report_rendering.h"
 
 namespace trg::reports {
 namespace {
@@ -13,7 +12,7 @@ using model::SourceFile;
 // /src/A.F includes a.inc (which includes b.inc and c.inc, and c.inc d.inc), then
 // e.inc twice; /src/B.F includes nothing; /src/I.INC was scanned but is included
 // elsewhere, so it is no source of the listings.
-class IncludeReportsTest : public ::testing::Test {
+class IncludeReportsTest : public trg::testing::ReportTest {
  protected:
   IncludeReportsTest() {
     options.frame_chars = FrameChars::ascii();
@@ -35,15 +34,7 @@ class IncludeReportsTest : public ::testing::Test {
     return build.model.add_include_node(parent, file);
   }
 
-  std::string render(void (*report)(ReportContext&)) {
-    OutputFile out(engine.fatal);
-    std::string name = dir / "out.lst";
-    EXPECT_TRUE(out.open(name, OutputFile::Mode::truncate, 4096, nullptr));
-    ReportContext context{out, options, build.model, engine.messages, engine.pump, state};
-    report(context);
-    out.close();
-    return trg::testing::read_file(name);
-  }
+  std::string render(void (*report)(ReportContext&)) { return render_with(report); }
 
   static std::string heading(const std::string& title) {
     std::string line = "+" + std::string(78, '-') + "+";
@@ -52,12 +43,6 @@ class IncludeReportsTest : public ::testing::Test {
            std::string(78 - lead - title.size(), ' ') + "|\n" + line + "\n\n";
   }
 
-  trg::testing::TempDir dir;
-  trg::testing::FakeHost host;
-  Engine engine{host};
-  AnalyzerOptions options;
-  ReportState state;
-  trg::testing::ModelBuilder build{engine};
 };
 
 TEST_F(IncludeReportsTest, DependencyListWithCounts) {
