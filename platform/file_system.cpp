@@ -179,6 +179,9 @@ bool read_whole_file(const std::string& path, std::string* contents, int* error_
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
+    // A regular file that gave exactly the size it reported has ended (had it
+    // grown, the byte beyond that size would have come too): no read to see it.
+    if (known && S_ISREG(st.st_mode) && expected > 0 && filled == expected) break;
   }
   contents->resize(filled);
   ::close(fd);

@@ -311,8 +311,9 @@ int FixedFormReader::read_word() {
 
   // A name of the current unit is never split into keywords.
   const model::NameList* locals = context_.unit_locals;
+  bool name_copied = false;  // the token holds the whole run in upper case
   if (run > 0 && locals != nullptr && !locals->empty() && run <= kTokenLimit) {
-    copy_upper(cursor_, run);
+    name_copied = copy_upper(cursor_, run);
     if (locals->contains(token.view())) {
       bool before_parenthesis = cursor_ + run < length_ && s[cursor_ + run] == '(';
       unsigned type = TOK_NAME;
@@ -352,7 +353,7 @@ int FixedFormReader::read_word() {
 
   if (run == 0) return illegal_character();
 
-  if (!copy_upper(cursor_, run)) {
+  if (!name_copied && !copy_upper(cursor_, run)) {
     // Only reached with -ignoflow: the rest of the name is dropped.
     context_.token_overflow(reader_.reported_file(), reader_.reported_line(), reader_.rewound());
   }

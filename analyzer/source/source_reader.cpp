@@ -69,7 +69,11 @@ void SourceReader::count_line_feed() {
     line_has_code_ = false;
   }
   at_line_start_ = true;
-  if (context_.pump != nullptr) context_.pump->pump();
+  // The pump reads the clock; once every few dozen lines is still far more often
+  // than its 200 ms gate opens.
+  if (context_.pump != nullptr && (physical_lines_ & (kLinesPerPump - 1)) == 0) {
+    context_.pump->pump();
+  }
 }
 
 void SourceReader::uncount_line_feed() {

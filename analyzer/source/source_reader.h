@@ -38,6 +38,8 @@ enum class CommentSkip {
 class SourceReader {
  public:
   static constexpr std::size_t kLineLimit = 132;
+  // Line feeds between two calls of the pump (a power of two).
+  static constexpr std::uint32_t kLinesPerPump = 64;
 
   // `directory` ends with '/' (or is empty); `record` may be null.
   SourceReader(ScanContext& context, std::string contents, std::string directory, std::string name,
