@@ -1,5 +1,6 @@
 // The file pass and its completion: file arguments and list files in command-line
 // order, then the finished file table and the scan totals.
+#include "analyzer/driver/parallel_file_pass.h"
 #include "analyzer/driver/phases.h"
 #include "analyzer/source/file_table.h"
 
@@ -7,6 +8,11 @@ namespace trg {
 
 void file_pass(Run& run) {
   run.sources = std::make_unique<SourcePhase>(run.options, run.engine, run.model);
+  const unsigned threads = run.engine.host.scan_threads();
+  if (file_pass_may_run_in_parallel(run, threads)) {
+    ParallelFilePass(run, threads).run();
+    return;
+  }
   source::FileSet& files = run.sources->files;
   for (const std::string& argument : run.arguments) {
     run.engine.pump.pump();

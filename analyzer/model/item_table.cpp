@@ -1,5 +1,7 @@
 #include "analyzer/model/item_table.h"
 
+#include <algorithm>
+
 #include "analyzer/model/item.h"
 #include "analyzer/model/text_hash.h"
 
@@ -41,6 +43,11 @@ void ItemTable::grow() {
     while (slots_[i].item != nullptr) i = (i + 1) & mask;
     slots_[i] = slot;
   }
+}
+
+void ItemTable::clear() {
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  size_ = 0;
 }
 
 }  // namespace trg::model

@@ -24,6 +24,8 @@ class ItemTable {
   // Adds `item` under its name, which must not be in the table yet.
   void insert(Item* item);
   std::size_t size() const { return size_; }
+  // Forgets every item; the slots stay allocated.
+  void clear();
 
  private:
   struct Slot {

@@ -40,6 +40,28 @@ Model::Model(Messages& messages, const CurrentPosition* position, Pump* pump)
   types_.intern("");
 }
 
+void Model::reset() {
+  line_forced_to_zero_ = false;
+  quiet_ = false;
+  program_name_.clear();
+  index_ = ItemIndex();
+  item_table_.clear();
+  items_.clear();
+  bodies_.clear();
+  types_.clear();
+  types_.intern("");
+  file_by_path_.clear();
+  file_by_name_.clear();
+  files_.clear();
+  include_nodes_.clear();
+  file_records_.clear();
+  pseudo_file_ = nullptr;
+  multiply_defined_count_ = 0;
+  call_counts_ = CallCounts();
+  topmost_ = Topmost();
+  max_include_depth_ = 0;
+}
+
 const CurrentPosition* Model::set_position(const CurrentPosition* position) {
   return std::exchange(position_, position);
 }
@@ -63,6 +85,13 @@ void Model::move_to_pseudo_file(FunctionBody* body) {
 // ---- Items ----
 
 Item* Model::find_item(std::string_view name) const { return item_table_.find(name); }
+
+Item* Model::defined_unit(std::string_view name) {
+  Item* item = find_item(name);
+  if (item != nullptr && !(item->body->status & kStatusDefined)) item = nullptr;
+  if (recorder_ != nullptr) recorder_->unit_header_checked(name, item != nullptr);
+  return item;
+}
 
 FunctionBody* Model::new_body() { return &bodies_.emplace_back(); }
 
@@ -91,6 +120,7 @@ Item* Model::create_item(std::string_view name, std::string_view type, StatusFla
 
 Item* Model::note_item(std::string_view name, std::string_view type, StatusFlags flags) {
   if (name.empty()) name = kPseudoItemName;
+  if (recorder_ != nullptr) recorder_->item_noted(name, type, flags, here());
   Item* item = find_item(name);
   if (item == nullptr) return create_item(name, type, flags);
   FunctionBody* body = item->body;
@@ -116,6 +146,7 @@ CallEntry& Model::append_call(Item* callee, Item* caller) {
 
 CallEntry& Model::add_call(std::string_view callee_name, Item* caller) {
   if (callee_name.empty()) callee_name = kPseudoItemName;
+  if (recorder_ != nullptr) recorder_->call_added(callee_name, caller->name, here());
   StatusFlags flags = callee_flags(caller);
   Item* callee = find_item(callee_name);
   if (callee == nullptr) {
@@ -136,6 +167,7 @@ void Model::add_caller(Item* callee, Item* caller) { callee->body->callers.add(c
 void Model::note_redefinition(Item* item, std::string_view type) {
   FunctionBody* body = item->body;
   Location where = here();
+  if (recorder_ != nullptr) recorder_->redefinition_noted(item->name, type, where);
   if (body->file == where.file && body->line == where.line) return;  // the same header again
   for (const MultipleDefinition& site : item->multiple_definitions) {
     if (site.file == where.file && site.line == where.line) return;
@@ -147,15 +179,50 @@ void Model::note_redefinition(Item* item, std::string_view type) {
       body->file != nullptr ? std::string_view(body->file->directory) : std::string_view();
   std::string_view file_name =
       body->file != nullptr ? std::string_view(body->file->name) : std::string_view();
-  messages_.warning(kLevelMain, "function '%s' redefinition, first definition in <%.*s%.*s, %u>",
-                    item->name.c_str(), text_length(directory), directory.data(),
-                    text_length(file_name), file_name.data(), body->line);
+  if (!quiet_) {
+    messages_.warning(kLevelMain,
+                      "function '%s' redefinition, first definition in <%.*s%.*s, %u>",
+                      item->name.c_str(), text_length(directory), directory.data(),
+                      text_length(file_name), file_name.data(), body->line);
+  }
   if (!(item->status & kStatusMultiplyDefined)) {
     ++multiply_defined_count_;
     item->status |= kStatusMultiplyDefined;
   }
   item->definition_count = item->definition_count == 0 ? 2 : item->definition_count + 1;
   ++where.file->redefinition_count;
+}
+
+void Model::mark_body(Item* item, StatusFlags flags) {
+  if (recorder_ != nullptr) recorder_->body_marked(item->name, flags);
+  item->body->status |= flags;
+}
+
+void Model::make_common_block(Item* item) {
+  if (recorder_ != nullptr) recorder_->common_block_made(item->name);
+  FunctionBody* body = item->body;
+  body->type = intern_type("COMMON");
+  body->status |= kStatusCommon;
+}
+
+void Model::set_body_line(Item* item, unsigned line) {
+  if (recorder_ != nullptr) recorder_->body_line_set(item->name, line);
+  item->body->line = line;
+}
+
+void Model::store_unit_size(Item* item, const UnitSize& size) {
+  if (recorder_ != nullptr) recorder_->unit_size_stored(item->name, size);
+  FunctionBody* body = item->body;
+  body->line_count = size.line_count;
+  body->byte_count = size.byte_count;
+  body->comment_byte_count = size.comment_byte_count;
+  body->control_count = size.control_count;
+}
+
+void Model::set_program(Item* item) {
+  if (recorder_ != nullptr) recorder_->program_set(item->name);
+  program_name_ = item->name;
+  item->status |= kStatusProgram;
 }
 
 bool Model::add_equivalence_text(std::string_view text) {
@@ -280,7 +347,14 @@ SourceFile* Model::find_or_add_file(std::string_view path) {
   SourceFile* file = add_file_record(path.substr(0, name_start), path.substr(name_start));
   file_by_path_.emplace(std::move(key), file);
   file_by_name_.emplace(to_upper(file->name), file);  // keeps the first of a name
+  if (recorder_ != nullptr) recorder_->file_added(file, path);
   return file;
+}
+
+SourceFile* Model::find_file(std::string_view path) const {
+  if (path.empty()) return pseudo_file_;
+  auto it = file_by_path_.find(to_upper(path));
+  return it == file_by_path_.end() ? nullptr : it->second;
 }
 
 SourceFile* Model::find_file_by_name(std::string_view name) const {

@@ -18,6 +18,7 @@
 #include "analyzer/model/item.h"
 #include "analyzer/model/item_index.h"
 #include "analyzer/model/item_table.h"
+#include "analyzer/model/model_recorder.h"
 #include "analyzer/model/name_list.h"
 #include "analyzer/model/source_file.h"
 #include "analyzer/model/status_flags.h"
@@ -43,11 +44,22 @@ class Model {
   // Replaces the position provider (null: no file open); returns the previous one.
   const CurrentPosition* set_position(const CurrentPosition* position);
   void set_pump(Pump* pump) { pump_ = pump; }
+  // Every change of the file pass is told to `recorder` (null: to nobody).
+  void set_recorder(ModelRecorder* recorder) { recorder_ = recorder; }
+  // While quiet, changes print no warnings: they were printed where the changes
+  // were first made, and are being made again here.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+  // Back to the state of a new Model (the empty type text interned), keeping the
+  // position provider, pump and recorder. For a model that takes one file at a time.
+  void reset();
 
   // ---- Items ----
 
   // Exact bytes. Null when absent.
   Item* find_item(std::string_view name) const;
+  // The item `name` when its body is defined (a unit header naming it is a
+  // redefinition), else null.
+  Item* defined_unit(std::string_view name);
   // Defines, declares or references `name` (empty: the pseudo name). A new item
   // gets a new body located at the current position; an existing one gets its
   // type replaced (also by an empty type) and, with D, its location moved here.
@@ -65,6 +77,18 @@ class Model {
   // A unit header names `item`, whose body is already defined: records the further
   // definition site and warns, once per site.
   void note_redefinition(Item* item, std::string_view type);
+  // Status bits of the item's body (intrinsic, for one).
+  void mark_body(Item* item, StatusFlags flags);
+  // The item names a COMMON block: its body gets the type COMMON and the status.
+  void make_common_block(Item* item);
+  // The line the item's body is located at (blank COMMON: the statement's line).
+  void set_body_line(Item* item, unsigned line);
+  // The size counters of a unit, at its END.
+  void store_unit_size(Item* item, const UnitSize& size);
+  // The first PROGRAM unit of the run ("" until one is defined); set_program
+  // makes `item` that unit.
+  const std::string& program_name() const { return program_name_; }
+  void set_program(Item* item);
 
   // One -D pair, as given: trimmed, split at the first '=', both sides trimmed and
   // checked (non-empty; letters, digits, '_' and blanks only). Returns false, with
@@ -108,6 +132,8 @@ class Model {
   // ignoring case. A new record goes to the end of the list with its include-tree
   // root. The empty path means the pseudo file.
   SourceFile* find_or_add_file(std::string_view path);
+  // The record for `path` (identity as above), or null.
+  SourceFile* find_file(std::string_view path) const;
   // The first record created with that file name (ignoring case), or null.
   SourceFile* find_file_by_name(std::string_view name) const;
   // The holder of names entered while no source file is open (created on first use).
@@ -142,11 +168,7 @@ class Model {
   unsigned max_include_depth() const { return max_include_depth_; }
 
  private:
-  struct Location {
-    SourceFile* file;
-    unsigned line;
-    unsigned global_line;
-  };
+  using Location = ModelPosition;
 
   Location here();
   Item* create_item(std::string_view name, std::string_view type, StatusFlags flags);
@@ -162,6 +184,9 @@ class Model {
   const CurrentPosition* position_;
   Pump* pump_;
   bool line_forced_to_zero_ = false;
+  ModelRecorder* recorder_ = nullptr;
+  bool quiet_ = false;
+  std::string program_name_;
 
   TypeNamePool types_;
   std::deque<Item> items_;

@@ -36,4 +36,10 @@ unsigned TypeNamePool::number_in_bucket_order() {
   return number;
 }
 
+void TypeNamePool::clear() {
+  for (std::vector<TypeName*>& bucket : buckets_) bucket.clear();
+  index_.clear();
+  entries_.clear();
+}
+
 }  // namespace trg::model

@@ -42,6 +42,8 @@ class TypeNamePool {
   unsigned number_in_bucket_order();
 
   std::size_t size() const { return entries_.size(); }
+  // Forgets every entry.
+  void clear();
 
  private:
   std::deque<TypeName> entries_;

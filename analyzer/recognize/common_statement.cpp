@@ -20,15 +20,13 @@ void CommonStatement::name(std::string_view text) {
 }
 
 void CommonStatement::finish() {
-  if (active_ && !named_block_) add_block("//")->body->line = line_;
+  if (active_ && !named_block_) context_.model.set_body_line(add_block("//"), line_);
 }
 
 model::Item* CommonStatement::add_block(std::string_view callee) {
-  model::CallEntry& entry = context_.model.add_call(callee, unit_);
-  model::FunctionBody* body = entry.callee->body;
-  body->type = context_.model.intern_type("COMMON");
-  body->status |= model::kStatusCommon;
-  return entry.callee;
+  model::Item* block = context_.model.add_call(callee, unit_).callee;
+  context_.model.make_common_block(block);
+  return block;
 }
 
 }  // namespace trg::recognize

@@ -50,7 +50,7 @@ Flow FixedFormUnit::analyse() {
     if (!tokens_.next()) return Flow::input_end;
   }
   measure_.mark_end(context_);
-  measure_.store(*item_->body, tokens_.control_count());
+  context_.model.store_unit_size(item_, measure_.size(tokens_.control_count()));
   context_.start_unit("");
   return Flow::unit_end;
 }

@@ -74,7 +74,7 @@ Flow FreeFormUnit::analyse() {
     if (step == Step::again) continue;
     if (!tokens_.next()) return Flow::input_end;
   }
-  measure_.store(*item_->body, tokens_.control_count());
+  context_.model.store_unit_size(item_, measure_.size(tokens_.control_count()));
   context_.start_unit("");
   return Flow::unit_end;
 }

@@ -14,8 +14,8 @@ void RecognizerContext::start_unit(std::string_view unit_name) {
 }
 
 void RecognizerContext::call(std::string_view callee, model::Item* caller, bool intrinsic) {
-  model::CallEntry& entry = model.add_call(callee, caller);
-  if (intrinsic) entry.callee->body->status |= model::kStatusIntrinsic;
+  model::Item* called = model.add_call(callee, caller).callee;
+  if (intrinsic) model.mark_body(called, model::kStatusIntrinsic);
 }
 
 }  // namespace trg::recognize

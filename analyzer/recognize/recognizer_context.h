@@ -71,8 +71,6 @@ struct RecognizerContext {
   model::NameList unit_arrays;
   // Names the unit declares EXTERNAL or INTRINSIC.
   model::NameList unit_externals;
-  // The first PROGRAM unit of the run.
-  std::string program_name;
   // The file named by the user that is being read; it counts the units.
   model::SourceFile* top_file = nullptr;
 };

@@ -111,7 +111,7 @@ Flow declare_external_names(RecognizerContext& context, bool in_unit) {
     const bool intrinsic = intrinsic_statement || type == TOK_BUILTIN;
     if (intrinsic && context.options.ignore_intrinsic) continue;
     model::Item* item = context.model.note_item(tokens.text(), "", model::kStatusDeclared);
-    if (intrinsic) item->body->status |= model::kStatusIntrinsic;
+    if (intrinsic) context.model.mark_body(item, model::kStatusIntrinsic);
   }
   return Flow::more;
 }
@@ -232,8 +232,8 @@ TopLevel::Next TopLevel::glued_header() {
 }
 
 TopLevel::Next TopLevel::define_unit(const std::string& type_text) {
-  model::Item* existing = context_.model.find_item(unit_name_);
-  if (existing != nullptr && (existing->body->status & model::kStatusDefined)) {
+  model::Item* existing = context_.model.defined_unit(unit_name_);
+  if (existing != nullptr) {
     context_.model.note_redefinition(existing, type_text);
     bool more =
         context_.free_form() ? skip_to_unit_end(context_, unit_name_) : skip_to_end(context_);
@@ -247,19 +247,19 @@ TopLevel::Next TopLevel::define_unit(const std::string& type_text) {
 }
 
 void TopLevel::note_program(model::Item* item) {
-  if (context_.program_name.empty()) {
-    context_.program_name = item->name;
-    item->status |= model::kStatusProgram;
+  const std::string& program_name = context_.model.program_name();
+  if (program_name.empty()) {
+    context_.model.set_program(item);
     return;
   }
-  const model::Item* first = context_.model.find_item(context_.program_name);
+  const model::Item* first = context_.model.find_item(program_name);
   const model::FunctionBody* body = first != nullptr ? first->body : nullptr;
   const std::string file_name =
       body != nullptr && body->file != nullptr ? body->file->name : std::string();
   context_.messages.warning(
       kLevelAlways,
       "PROGRAM multiple declared with '%s', first declaration with '%s' in <%s, %u>\n",
-      item->name.c_str(), context_.program_name.c_str(), file_name.c_str(),
+      item->name.c_str(), program_name.c_str(), file_name.c_str(),
       body != nullptr ? body->line : 0u);
 }
 

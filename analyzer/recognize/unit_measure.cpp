@@ -22,7 +22,7 @@ void UnitMeasure::begin(RecognizerContext& context) {
 
 void UnitMeasure::mark_end(RecognizerContext& context) { end_ = here(context); }
 
-void UnitMeasure::store(model::FunctionBody& body, unsigned control_count) const {
+model::UnitSize UnitMeasure::size(unsigned control_count) const {
   unsigned lines;
   if (end_.file == begin_.file && end_.line >= begin_.line) {
     lines = end_.line - begin_.line + 1;
@@ -30,11 +30,13 @@ void UnitMeasure::store(model::FunctionBody& body, unsigned control_count) const
     // The unit ended in another file (an include): the run-wide counter spans both.
     lines = end_.global_line >= begin_.global_line ? end_.global_line - begin_.global_line + 1 : 1;
   }
-  body.line_count = lines == 0 ? 1 : lines;
-  body.byte_count = end_.bytes >= begin_.bytes ? end_.bytes - begin_.bytes : 0;
-  body.comment_byte_count =
+  model::UnitSize size;
+  size.line_count = lines == 0 ? 1 : lines;
+  size.byte_count = end_.bytes >= begin_.bytes ? end_.bytes - begin_.bytes : 0;
+  size.comment_byte_count =
       end_.comment_bytes >= begin_.comment_bytes ? end_.comment_bytes - begin_.comment_bytes : 0;
-  body.control_count = control_count;
+  size.control_count = control_count;
+  return size;
 }
 
 }  // namespace trg::recognize

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "analyzer/model/item.h"
+#include "analyzer/model/model_recorder.h"
 
 namespace trg::recognize {
 
@@ -20,7 +21,8 @@ class UnitMeasure {
   void begin(RecognizerContext& context);
   // At the first token of the END statement.
   void mark_end(RecognizerContext& context);
-  void store(model::FunctionBody& body, unsigned control_count) const;
+  // The counters to store in the unit's body.
+  model::UnitSize size(unsigned control_count) const;
 
  private:
   struct Point {

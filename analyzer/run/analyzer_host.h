@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string_view>
+#include <thread>
 
 #include "analyzer/run/run_control.h"
 #include "analyzer/run/screen.h"
@@ -34,6 +35,11 @@ class AnalyzerHost {
   virtual void show_progress_line(std::string_view /*label*/, unsigned /*line*/) {}
   // The file pass is over (a GUI greys its Stop command).
   virtual void on_scanning_over() {}
+  // How many threads the file pass may scan with (one: no worker threads).
+  virtual unsigned scan_threads() const {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : cores;
+  }
   // True when the host wants the item index for its views (a browse run).
   virtual bool wants_item_index() const { return false; }
   // The sorted item index, valid only during the call.

@@ -40,19 +40,34 @@ void Messages::show_on_screen(std::string_view text) {
   if (pump_ != nullptr) pump_->pump_quiet();
 }
 
+void Messages::emit(MessageChannel channel, std::string_view text) {
+  if (recorder_ != nullptr) {
+    recorder_->record(channel, text);
+    return;
+  }
+  switch (channel) {
+    case MessageChannel::screen:
+      show_on_screen(text);
+      break;
+    case MessageChannel::message:
+      if (!log_.is_open() || log_to_screen_) show_on_screen(text);
+      break;
+    case MessageChannel::log:
+      break;
+  }
+  log_.write(text);
+}
+
 void Messages::screen(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
   std::string text = vformat_text(format, args);
   va_end(args);
-  show_on_screen(text);
-  log_.write(text);
+  emit(MessageChannel::screen, text);
 }
 
 void Messages::vmessage(const char* format, std::va_list args) {
-  std::string text = vformat_text(format, args);
-  if (!log_.is_open() || log_to_screen_) show_on_screen(text);
-  log_.write(text);
+  emit(MessageChannel::message, vformat_text(format, args));
 }
 
 void Messages::message(const char* format, ...) {
@@ -63,10 +78,14 @@ void Messages::message(const char* format, ...) {
 }
 
 void Messages::log(const char* format, ...) {
-  if (!log_.is_open()) return;
+  if (!log_.is_open() && recorder_ == nullptr) return;
   std::va_list args;
   va_start(args, format);
-  log_.vprintf(format, args);
+  if (recorder_ != nullptr) {
+    emit(MessageChannel::log, vformat_text(format, args));
+  } else {
+    log_.vprintf(format, args);
+  }
   va_end(args);
 }
 

@@ -27,6 +27,18 @@ struct MessagePosition {
   unsigned line = 0;
 };
 
+// The printers a text can go through: screen() and message() route it by
+// whether a log is open; log() writes only to the log.
+enum class MessageChannel { screen, message, log };
+
+// Takes the texts of a Messages instead of its screen and log (a file scanned on
+// a worker thread): they are printed later, in order, through emit().
+class MessageRecorder {
+ public:
+  virtual ~MessageRecorder() = default;
+  virtual void record(MessageChannel channel, std::string_view text) = 0;
+};
+
 class PositionSource {
  public:
   virtual ~PositionSource() = default;
@@ -46,6 +58,8 @@ class Messages {
   // Warnings test their level against *mask (15, all levels, while unbound).
   void bind_warning_mask(const unsigned* mask) { warning_mask_ = mask; }
   void set_position_source(const PositionSource* source) { position_ = source; }
+  // While a recorder is set, screen(), message() and log() texts go to it alone.
+  void set_recorder(MessageRecorder* recorder) { recorder_ = recorder; }
   const PositionSource* position_source() const { return position_; }
   unsigned warning_mask() const { return warning_mask_ ? *warning_mask_ : 15u; }
   bool level_enabled(unsigned level) const { return level == 0 || (warning_mask() & level); }
@@ -81,6 +95,8 @@ class Messages {
 
   // Writes text to the screen and runs the short pump.
   void show_on_screen(std::string_view text);
+  // Prints a text as the printer of `channel` would have printed it.
+  void emit(MessageChannel channel, std::string_view text);
 
  private:
   void report(const char* kind, unsigned level, const char* format, std::va_list args);
@@ -92,6 +108,7 @@ class Messages {
   Pump* pump_ = nullptr;
   const unsigned* warning_mask_ = nullptr;
   const PositionSource* position_ = nullptr;
+  MessageRecorder* recorder_ = nullptr;
 };
 
 // Formats into a std::string.

@@ -118,6 +118,8 @@ class Scanner final : public PositionSource {
   std::uint32_t reported_line() const { return reader().reported_line(); }
   // Line feeds read by every reader since the start of the run (or the last rewind), from 1.
   std::uint32_t global_line() const { return context_.global_line; }
+  // Sets that counter: a file scanned aside moves it as its scan would have.
+  void set_global_line(std::uint32_t line) { context_.global_line = line; }
   std::size_t byte_position() const { return reader().byte_position(); }
   std::uint32_t comment_bytes() const { return reader().comment_bytes(); }
   std::uint32_t code_lines() const { return reader().code_lines(); }

@@ -79,12 +79,15 @@ class FakeHost final : public AnalyzerHost {
   platform::Dialogs& dialogs() override { return dialogs_; }
   platform::Clock& clock() override { return clock_; }
   void on_scanning_over() override { ++scanning_over_calls; }
+  // Not the machine's count: every test scans with the same number of threads.
+  unsigned scan_threads() const override { return scan_thread_count; }
 
   CaptureScreen screen_;
   ScriptedEvents events_;
   ScriptedDialogs dialogs_;
   FakeClock clock_;
   int scanning_over_calls = 0;
+  unsigned scan_thread_count = 2;
 };
 
 }  // namespace trg::testing
