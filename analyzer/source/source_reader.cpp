@@ -1,6 +1,7 @@
 #include "analyzer/source/source_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -230,42 +231,50 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 // Eight bytes at a time: a byte below 0x20 makes (x - 0x20..) borrow into its
 // high bit where x's own high bit is clear; a byte 0xff is a zero byte of ~x.
-// Both tests are exact for "some byte of the word", which is all that is asked.
-bool word_has_byte_to_check(std::uint64_t x) {
+// Bytes above the first such byte may be marked too, by the borrow; the lowest
+// mark is always exact.
+std::uint64_t bytes_to_check(std::uint64_t x) {
   const std::uint64_t below_blank = (x - 0x20 * kOnes) & ~x & kHighBits;
   const std::uint64_t all_ones = (~x - kOnes) & x & kHighBits;
-  return (below_blank | all_ones) != 0;
+  return below_blank | all_ones;
 }
 
-bool has_byte_to_check(const char* p, std::size_t length) {
+// The offset of the first byte below 0x20 or equal to 0xff among the `length`
+// bytes at `p` (a line feed is one), or `length`.
+std::size_t first_byte_to_check(const char* p, std::size_t length) {
   std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, p + i, 8);
-    if (word_has_byte_to_check(x)) return true;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= length; i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p + i, 8);
+      if (const std::uint64_t marks = bytes_to_check(x); marks != 0) {
+        return i + static_cast<std::size_t>(std::countr_zero(marks) / 8);
+      }
+    }
   }
   for (; i < length; ++i) {
     const unsigned char c = static_cast<unsigned char>(p[i]);
-    if (c < 0x20 || c == 0xff) return true;
+    if (c < 0x20 || c == 0xff) return i;
   }
-  return false;
+  return length;
 }
 
 }  // namespace
 
 bool SourceReader::take_simple_line() {
   const char* begin = data_.data() + pos_;
-  const std::size_t available = data_.size() - pos_;
   // A line that fits holds at most kLineLimit bytes, then CR and LF.
-  const void* feed = std::memchr(begin, '\n', std::min(available, kLineLimit + 2));
-  if (feed == nullptr) return false;
-  const std::size_t feed_at = static_cast<std::size_t>(static_cast<const char*>(feed) - begin);
-  std::size_t length = feed_at;
-  if (length > 0 && begin[length - 1] == '\r') --length;
-  if (length > kLineLimit) return false;
-  // Every byte below 0x20 or equal to 0xff may need the careful path: a tab to
-  // expand, a lone CR, the bytes that warn.
-  if (has_byte_to_check(begin, length)) return false;
+  const std::size_t window = std::min(data_.size() - pos_, kLineLimit + 2);
+  // Every byte below 0x20 or equal to 0xff may need the careful path (a tab to
+  // expand, a lone CR, the bytes that warn), except the line's end itself.
+  const std::size_t length = first_byte_to_check(begin, window);
+  if (length == window || length > kLineLimit) return false;
+  std::size_t feed_at = length;
+  if (begin[length] == '\r' && length + 1 < window && begin[length + 1] == '\n') {
+    feed_at = length + 1;
+  } else if (begin[length] != '\n') {
+    return false;
+  }
   std::memcpy(line_, begin, length);
   line_length_ = length;
   pos_ += feed_at + 1;
