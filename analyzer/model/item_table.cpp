@@ -35,7 +35,7 @@ void ItemTable::insert(Item* item) {
 void ItemTable::grow() {
   std::vector<Slot> old;
   old.swap(slots_);
-  slots_.resize(old.empty() ? 1024 : old.size() * 2);
+  slots_.resize(old.empty() ? kFirstSize : old.size() * 2);
   std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.item == nullptr) continue;
@@ -46,7 +46,12 @@ void ItemTable::grow() {
 }
 
 void ItemTable::clear() {
-  std::fill(slots_.begin(), slots_.end(), Slot{});
+  // A table cleared for every file stays small; one grown large is given back.
+  if (slots_.size() > kKeptSize) {
+    slots_ = std::vector<Slot>();
+  } else if (size_ != 0) {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+  }
   size_ = 0;
 }
 

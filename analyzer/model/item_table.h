@@ -28,6 +28,9 @@ class ItemTable {
   void clear();
 
  private:
+  static constexpr std::size_t kFirstSize = 64;
+  static constexpr std::size_t kKeptSize = 4096;
+
   struct Slot {
     std::uint64_t hash = 0;
     Item* item = nullptr;

@@ -37,7 +37,8 @@ unsigned TypeNamePool::number_in_bucket_order() {
 }
 
 void TypeNamePool::clear() {
-  for (std::vector<TypeName*>& bucket : buckets_) bucket.clear();
+  // Only the buckets that hold an entry, not all of them.
+  for (const TypeName& entry : entries_) buckets_[hash_name(entry.text)].clear();
   index_.clear();
   entries_.clear();
 }
