@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "analyzer/recognize/top_level.h"
 
 namespace trg::recognize {
@@ -15,6 +17,18 @@ TEST(MayDefineFunctions, FindsTheWordInAnyCaseOnStatementLines) {
   EXPECT_FALSE(may_define_functions("      FUNCTIO N\n"));
   EXPECT_FALSE(may_define_functions("      FUNKTION\n"));
   EXPECT_FALSE(may_define_functions(""));
+}
+
+TEST(MayDefineFunctions, TheWordIsFoundWhereverItStartsAfterOtherFs) {
+  // Lines are searched eight bytes at a time: the word must be found at every
+  // offset, also right after F's that do not begin it.
+  for (std::size_t shift = 0; shift < 17; ++shift) {
+    const std::string before = "      " + std::string(shift, 'F');
+    EXPECT_TRUE(may_define_functions(before + "FUNCTION X\n")) << shift;
+    EXPECT_TRUE(may_define_functions(before + "fUnCtIoN")) << shift;
+    EXPECT_FALSE(may_define_functions(before + "FUNCTIOX\n")) << shift;
+    EXPECT_FALSE(may_define_functions(before + "FUNCTIO")) << shift;
+  }
 }
 
 TEST(MayDefineFunctions, PassesOverCommentsAndShortLines) {

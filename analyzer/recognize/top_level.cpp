@@ -1,5 +1,6 @@
 #include "analyzer/recognize/top_level.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -28,9 +29,37 @@ bool function_word_at(const char* p) {
   return (bytes | 0x2020202020202020ull) == word;
 }
 
+// Marks every byte of `x` that is 'F' or 'f' (and may mark bytes above the first
+// such byte as well; the lowest mark is exact).
+std::uint64_t letter_f_marks(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t y = (x | 0x2020202020202020ull) ^ (kOnes * 'f');
+  return (y - kOnes) & ~y & 0x8080808080808080ull;
+}
+
 bool contains_function_word(std::string_view text) {
   const char* p = text.data();
-  for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
+  if (text.size() < 8) return false;
+  const std::size_t last = text.size() - 8;  // the last place the word can start
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Most text holds no F at all: eight bytes are passed over at a time.
+    while (i <= last) {
+      std::uint64_t x;
+      std::memcpy(&x, p + i, 8);
+      const std::uint64_t marks = letter_f_marks(x);
+      if (marks == 0) {
+        i += 8;
+        continue;
+      }
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks) / 8);
+      if (at > last) return false;
+      if (function_word_at(p + at)) return true;
+      i = at + 1;
+    }
+    return false;
+  }
+  for (; i <= last; ++i) {
     if ((p[i] | 0x20) == 'f' && function_word_at(p + i)) return true;
   }
   return false;
