@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-G", "-u", "-tabwarn", "*.f", "nothing*.f", "u20.f", "missing.f", "+*.f",
                   "proc.asm", "*.f90"}},
         PassCase{"dependent_with_log", dependent_files, {"-LL", "-R", "+*.*"}}),
-    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<PassCase>& param) { return std::string(param.param.label); });
 
 }  // namespace
 }  // namespace trg

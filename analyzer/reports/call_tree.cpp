@@ -11,21 +11,6 @@ using model::Item;
 
 namespace {
 
-// The entries drawn below an item: its calls in call order, or with -R its
-// callers in name order.
-std::vector<Item*> entries_of(const Item& item, bool called_by) {
-  std::vector<Item*> entries;
-  const model::FunctionBody& body = *item.body;
-  if (called_by) {
-    entries.reserve(body.callers.size());
-    for (const model::CallerEntry& e : body.callers) entries.push_back(e.caller);
-  } else {
-    entries.reserve(body.calls.size());
-    for (const model::CallEntry& e : body.calls) entries.push_back(e.callee);
-  }
-  return entries;
-}
-
 bool defined_or_called(const Item& item) {
   return (item.body->status & (model::kStatusDefined | model::kStatusCalled)) != 0;
 }
@@ -67,6 +52,55 @@ struct CallTree::Frame {
   // Entry i names an item that an earlier entry already named.
   std::vector<bool> repeated;
 };
+
+CallTree::CallTree(ReportContext& context, std::vector<TreeRendering*> renderings)
+    : context_(context), renderings_(std::move(renderings)) {}
+
+CallTree::~CallTree() = default;
+
+// The entries drawn below an item: its calls in call order, or with -R its
+// callers in name order.
+void CallTree::fill_frame(Frame& frame, const Item& item) {
+  const bool called_by = context_.options.called_by;
+  frame.index = 0;
+  frame.column = 0;
+  frame.entries.clear();
+  const model::FunctionBody& body = *item.body;
+  if (called_by) {
+    for (const model::CallerEntry& e : body.callers) frame.entries.push_back(e.caller);
+  } else {
+    for (const model::CallEntry& e : body.calls) frame.entries.push_back(e.callee);
+  }
+  const std::size_t n = frame.entries.size();
+  frame.later_new.assign(n, false);
+  frame.later_defined_or_called.assign(n, false);
+  frame.later_not_ignored.assign(n, false);
+  frame.repeated.assign(n, false);
+  // Short lists are searched; long ones (a routine called from everywhere,
+  // listed by its callers) through a set.
+  constexpr std::size_t kSearched = 32;
+  if (n <= kSearched) {
+    for (std::size_t i = 1; i < n; ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (frame.entries[j] == frame.entries[i]) {
+          frame.repeated[i] = true;
+          break;
+        }
+      }
+    }
+  } else {
+    seen_.clear();
+    for (std::size_t i = 0; i < n; ++i) frame.repeated[i] = !seen_.insert(frame.entries[i]).second;
+  }
+  for (std::size_t i = n; i-- > 1;) {
+    const Item& later = *frame.entries[i];
+    bool counts = !ignored(later);
+    frame.later_new[i - 1] = frame.later_new[i] || !frame.repeated[i];
+    frame.later_defined_or_called[i - 1] =
+        frame.later_defined_or_called[i] || (counts && defined_or_called(later));
+    frame.later_not_ignored[i - 1] = frame.later_not_ignored[i] || counts;
+  }
+}
 
 bool CallTree::ignored(const Item& item) const {
   return context_.options.ignore_mode && context_.options.ignore_names.contains(item.name);
@@ -153,36 +187,18 @@ void CallTree::walk_tree(Item& root) {
   tree_levels_[0] = Level{1, true};
   separator_written_ = false;
 
-  auto make_frame = [&](const Item& item) {
-    Frame frame;
-    frame.entries = entries_of(item, options.called_by);
-    const std::size_t n = frame.entries.size();
-    frame.later_new.assign(n, false);
-    frame.later_defined_or_called.assign(n, false);
-    frame.later_not_ignored.assign(n, false);
-    frame.repeated.assign(n, false);
-    std::unordered_set<const Item*> seen;
-    for (std::size_t i = 0; i < n; ++i) frame.repeated[i] = !seen.insert(frame.entries[i]).second;
-    for (std::size_t i = n; i-- > 1;) {
-      const Item& later = *frame.entries[i];
-      bool counts = !ignored(later);
-      frame.later_new[i - 1] = frame.later_new[i] || !frame.repeated[i];
-      frame.later_defined_or_called[i - 1] =
-          frame.later_defined_or_called[i] || (counts && defined_or_called(later));
-      frame.later_not_ignored[i - 1] = frame.later_not_ignored[i] || counts;
-    }
-    return frame;
+  std::size_t depth = 0;  // frames_[0, depth) are the walk's stack
+  auto push_frame = [&](const Item& item) {
+    if (depth == frames_.size()) frames_.emplace_back();
+    fill_frame(frames_[depth++], item);
   };
-
-  std::vector<Frame> stack;
-  stack.push_back(make_frame(root));
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
+  push_frame(root);
+  while (depth > 0) {
+    Frame& frame = frames_[depth - 1];
     if (frame.index >= frame.entries.size()) {
-      stack.pop_back();
-      if (stack.empty()) break;
+      if (--depth == 0) break;
       // Back from the subtree of the parent list's current entry.
-      Frame& parent = stack.back();
+      Frame& parent = frames_[depth - 1];
       const std::size_t i = parent.index;
       on_path_.erase(tree_path_.back());
       tree_path_.pop_back();
@@ -261,7 +277,7 @@ void CallTree::walk_tree(Item& root) {
       on_path_.insert(&entry);
       ++tree_depth_;
       tree_levels_[tree_depth_] = Level{column + 3, true};
-      stack.push_back(make_frame(entry));  // `frame` is not used after this
+      push_frame(entry);  // `frame` is not used after this: the pool may move
       continue;
     }
     ++frame.index;

@@ -18,8 +18,10 @@ class CallTree {
   static constexpr unsigned kLevels = 10000;
 
   // `renderings` receive the tree as it is drawn; none is needed for the text.
-  CallTree(ReportContext& context, std::vector<TreeRendering*> renderings = {})
-      : context_(context), renderings_(std::move(renderings)) {}
+  CallTree(ReportContext& context, std::vector<TreeRendering*> renderings = {});
+  ~CallTree();
+  CallTree(const CallTree&) = delete;
+  CallTree& operator=(const CallTree&) = delete;
 
   // The whole section: the start items, the -S, -Q and -a choices, every root.
   // Does nothing for an empty model (the caller reports "no items found").
@@ -36,6 +38,8 @@ class CallTree {
 
   void write_header();
   void walk_tree(model::Item& root);
+  // Fills `frame` for the entries below `item`.
+  void fill_frame(Frame& frame, const model::Item& item);
   // Starts a new line and draws the indentation; returns the column reached.
   unsigned start_tree_line(bool full);
   bool draws_below(const model::Item& item) const;
@@ -51,6 +55,10 @@ class CallTree {
   unsigned tree_depth_ = 0;
   bool separator_written_ = false;
   std::string line_start_;  // start_tree_line's text, kept for its capacity
+  // The walk's stack of entry lists; frames are reused with their capacity, since
+  // a tree expands thousands of lists.
+  std::vector<Frame> frames_;
+  std::unordered_set<const model::Item*> seen_;  // scratch of fill_frame
 };
 
 }  // namespace trg::reports
