@@ -234,13 +234,25 @@ void TokenFilter::drop_statement() {
 
 void TokenFilter::count_control(std::string_view t, bool after_else) {
   if (free_form_ && after_end_) return;
-  if (equal_ignoring_case(t, "ELSE") || equal_ignoring_case(t, "DO") ||
-      equal_ignoring_case(t, "DOWHILE") || equal_ignoring_case(t, "CASE") ||
-      equal_ignoring_case(t, "GOTO") || equal_ignoring_case(t, "RETURN")) {
-    ++control_count_;
-  } else if (!after_else && (equal_ignoring_case(t, "IF") || equal_ignoring_case(t, "ELSEIF"))) {
-    ++control_count_;
+  bool counts = false;
+  switch (t.size()) {  // most tokens are ruled out by their length alone
+    case 2:
+      counts = equal_ignoring_case(t, "DO") || (!after_else && equal_ignoring_case(t, "IF"));
+      break;
+    case 4:
+      counts = equal_ignoring_case(t, "ELSE") || equal_ignoring_case(t, "CASE") ||
+               equal_ignoring_case(t, "GOTO");
+      break;
+    case 6:
+      counts = equal_ignoring_case(t, "RETURN") || (!after_else && equal_ignoring_case(t, "ELSEIF"));
+      break;
+    case 7:
+      counts = equal_ignoring_case(t, "DOWHILE");
+      break;
+    default:
+      break;
   }
+  if (counts) ++control_count_;
 }
 
 // Fixed form: the scanner calls any name before '(' that starts with an

@@ -68,6 +68,12 @@ bool contains_function_word(std::string_view text) {
 // The line ends with F, FU, ... or FUNCTIO, in any case.
 bool ends_with_part_of_function_word(std::string_view line) {
   constexpr std::string_view kWord = "FUNCTION";
+  // Nearly every line ends in a byte that is none of F, U, N, C, T, I and O.
+  if (line.empty() || kWord.substr(0, 7).find(static_cast<char>(fold_upper(
+                                                  static_cast<unsigned char>(line.back())))) ==
+                          std::string_view::npos) {
+    return false;
+  }
   for (std::size_t n = 1; n < kWord.size() && n <= line.size(); ++n) {
     const std::string_view tail = line.substr(line.size() - n);
     if ((tail[0] | 0x20) == 'f' && equal_ignoring_case(tail, kWord.substr(0, n))) return true;

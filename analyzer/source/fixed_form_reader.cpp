@@ -19,6 +19,11 @@ inline bool ends_plain_run(char c, bool at_comment) {
   return c == '\'' || c == '"' || c == '!' || (c == '@' && at_comment);
 }
 
+// outside_kind_ values.
+constexpr unsigned char kKept = 0;
+constexpr unsigned char kDropped = 1;
+constexpr unsigned char kEndsRun = 2;
+
 }  // namespace
 
 FixedFormReader::FixedFormReader(ScanContext& context, SourceReader& reader)
@@ -28,7 +33,14 @@ FixedFormReader::FixedFormReader(ScanContext& context, SourceReader& reader)
       capacity_((static_cast<std::size_t>(context.options.max_continuation_lines) + 1) * 2 *
                     (SourceReader::kLineLimit + 1) +
                 8),
-      statement_(new char[capacity_]) {}
+      statement_(new char[capacity_]) {
+  const bool at_comment = context.options.unisys_comment;
+  for (unsigned c = 0; c < 256; ++c) {
+    outside_kind_[c] = ends_plain_run(static_cast<char>(c), at_comment) ? kEndsRun
+                       : c == ' '                                        ? kDropped
+                                                                         : kKept;
+  }
+}
 
 void FixedFormReader::reset() {
   length_ = 0;
@@ -75,11 +87,13 @@ void FixedFormReader::compress(std::string_view text) {
       // The ordinary bytes outside constants, the bulk of every statement, in a
       // loop of their own that stops at a quote or a comment mark. Blanks come
       // often and irregularly: rather than branch on them, every byte is stored
-      // and the end moves on only past a non-blank.
+      // and the end moves on only past a kept one.
       const char* p = text.data() + i;
-      while (p != end_of_text && !ends_plain_run(*p, at_comment)) {
+      while (p != end_of_text) {
+        const unsigned char kind = outside_kind_[static_cast<unsigned char>(*p)];
+        if (kind == kEndsRun) break;
         *out = *p;
-        out += *p != ' ';
+        out += kDropped - kind;
         ++p;
       }
       i = static_cast<std::size_t>(p - text.data());

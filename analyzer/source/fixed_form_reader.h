@@ -4,6 +4,7 @@
 // after assembly; one line read ahead waits for the next statement.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,9 @@ class FixedFormReader {
   SourceReader& reader_;
   const std::size_t capacity_;
   std::unique_ptr<char[]> statement_;
+  // For compress(): per byte outside constants, whether it is kept, dropped (a
+  // blank) or ends the plain run (a quote or a comment mark).
+  std::array<unsigned char, 256> outside_kind_{};
   std::size_t length_ = 0;
   std::size_t cursor_ = 0;
 

@@ -348,6 +348,8 @@ void SourceReader::skip_marker_lines() {
     // A marker line starts with '#' after blanks; most lines are passed over here,
     // without the full parse.
     std::size_t p = pos_;
+    // The six blanks before a fixed-form statement, eight at a time.
+    while (p + 8 <= end && std::memcmp(data + p, "        ", 8) == 0) p += 8;
     while (p < end && (data[p] == ' ' || data[p] == '\t')) ++p;
     if (p >= end || data[p] != '#' || !try_marker_line()) return;
   }
