@@ -161,7 +161,9 @@ void CallTree::print_tree_root(Item& item) {
   print_item_head(out, item);
   const model::FunctionBody& body = *item.body;
   if (body.xref_number != 0 && !context_.options.no_relation_notes) {
-    out.printf("  ...relations shown at (%u)", body.xref_number);
+    out.write("  ...relations shown at (");
+    out.write_number(body.xref_number);
+    out.write(")");
     for (TreeRendering* r : renderings_) {
       r->root(item, false);
       r->relations_note(body.xref_number);
@@ -258,11 +260,15 @@ void CallTree::walk_tree(Item& root) {
       for (TreeRendering* r : renderings_) r->entry(tree_depth_, last, entry, false);
       if (!on_path) {
         if (has_entries(entry, options.called_by)) {
-          out.printf("  ...relations shown at (%u)", body.xref_number);
+          out.write("  ...relations shown at (");
+          out.write_number(body.xref_number);
+          out.write(")");
           for (TreeRendering* r : renderings_) r->relations_note(body.xref_number);
         }
       } else {
-        out.printf("  ...recursive call of (%u)", body.xref_number);
+        out.write("  ...recursive call of (");
+        out.write_number(body.xref_number);
+        out.write(")");
         for (TreeRendering* r : renderings_) r->recursive_note(body.xref_number);
       }
       ++frame.index;

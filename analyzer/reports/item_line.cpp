@@ -27,17 +27,26 @@ void print_item_details(ReportContext& context, const model::Item& item) {
   ++context.state.referenced_counter;
   if (body.xref_number == 0) body.xref_number = ++context.state.xref_counter;
   OutputFile& out = context.out;
-  out.printf("  (%u) %s", body.xref_number, model::status_text(item.status).c_str());
+  // "  (%u) %s", then " <%s%s, %u>" or " <?>", then " <%u * defined>": written
+  // piece by piece, since a tree prints this for nearly every line.
+  out.write("  (");
+  out.write_number(body.xref_number);
+  out.write(") ");
+  out.write(model::status_text(item.status));
   if (!(body.status & model::kStatusDefined)) {
     out.write(" <?>");
   } else {
-    std::string_view directory = shown_directory(body.file);
-    std::string_view name = file_name(body.file);
-    out.printf(" <%.*s%.*s, %u>", static_cast<int>(directory.size()), directory.data(),
-               static_cast<int>(name.size()), name.data(), body.line);
+    out.write(" <");
+    out.write(shown_directory(body.file));
+    out.write(file_name(body.file));
+    out.write(", ");
+    out.write_number(body.line);
+    out.write(">");
   }
   if (item.status & model::kStatusMultiplyDefined) {
-    out.printf(" <%u * defined>", item.definition_count);
+    out.write(" <");
+    out.write_number(item.definition_count);
+    out.write(" * defined>");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "analyzer/run/output_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 
 namespace trg {
@@ -38,6 +39,12 @@ void OutputFile::write(std::string_view text) {
   if (stream_ == nullptr || text.empty()) return;
   pending_.append(text);
   if (pending_.size() >= block_size_) drain();
+}
+
+void OutputFile::write_number(unsigned long value) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  write(std::string_view(digits, static_cast<std::size_t>(end.ptr - digits)));
 }
 
 void OutputFile::drain() {

@@ -41,6 +41,8 @@ class OutputFile {
   const std::string& name() const { return name_; }
 
   void write(std::string_view text);
+  // The number in decimal, as "%lu" prints it.
+  void write_number(unsigned long value);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void vprintf(const char* format, std::va_list args);
   void flush();

@@ -66,9 +66,11 @@ void build(Model& model, FixedPosition& at, unsigned units) {
   std::vector<Item*> made;
   for (unsigned u = 0; u < units; ++u) {
     at.set(files[u % file_count], 1 + (u / file_count) * 200);
+    // Appended rather than "U" + ...: GCC 12 warns falsely about the latter (-Wrestrict).
+    std::string name = "U";
+    name += std::to_string(random());
     Item* unit =
-        model.note_item("U" + std::to_string(random()),
-                        u % 3 ? "SUBROUTINE" : "DOUBLE PRECISION FUNCTION", kStatusDefined);
+        model.note_item(name, u % 3 ? "SUBROUTINE" : "DOUBLE PRECISION FUNCTION", kStatusDefined);
     unit->body->byte_count = 5000;
     unit->body->line_count = 150;
     made.push_back(unit);
