@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 extern char** environ;
 
@@ -24,6 +25,8 @@ std::string shell_quote(std::string_view word) {
 }
 
 int run_shell_command(const std::string& command) {
+  // What this program printed comes before what the command prints.
+  std::fflush(stdout);
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid;
   if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv),

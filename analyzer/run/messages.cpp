@@ -1,14 +1,18 @@
 #include "analyzer/run/messages.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "analyzer/run/pump.h"
 
 namespace trg {
 
+StdoutScreen::StdoutScreen() : flush_each_text_(::isatty(STDOUT_FILENO) == 1) {}
+
 void StdoutScreen::show(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  if (flush_each_text_) std::fflush(stdout);
 }
 
 std::string vformat_text(const char* format, std::va_list args) {
