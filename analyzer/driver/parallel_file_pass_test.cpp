@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +99,8 @@ struct PassCase {
   std::map<std::string, std::string> (*files)();
   std::vector<const char*> args;
 };
+
+void PrintTo(const PassCase& pass, std::ostream* out) { *out << pass.label; }
 
 class ParallelFilePassTest : public ::testing::TestWithParam<PassCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "analyzer/reports/totals.h"
 #include "tests/support/report_rendering.h"
 
@@ -135,6 +137,34 @@ TEST_F(CallTreeTest, ConsecutiveAndRepeatedCallFilters) {
     restart();
     EXPECT_EQ(tree(), c.expected);
   }
+}
+
+TEST_F(CallTreeTest, RepeatedCallsAreFoundInLongListsToo) {
+  // Forty callees and the first one again: beyond the lists searched entry by entry.
+  model::SourceFile* m = build.source("/src/M.F");
+  Item* main = build.define(m, 1, "PROGRAM", "MAIN");
+  std::string every = "PROGRAM MAIN  (1) <D> <M.F, 1>\n";
+  for (int k = 1; k <= 40; ++k) {
+    const std::string name = "S" + std::to_string(k);
+    build.call(main, 2, name);
+    build.define(m, 100 + k, "SUBROUTINE", name);
+    every += " + SUBROUTINE " + name + "  (" + std::to_string(k + 1) + ") <DC> <M.F, " +
+             std::to_string(100 + k) + ">\n";
+  }
+  build.call(main, 3, "S1");
+  options.start_mode = true;
+  options.once_per_body = true;
+  EXPECT_EQ(tree(), every + "\n\n");
+  options.once_per_body = false;
+  restart();
+  EXPECT_EQ(tree(), every + " + SUBROUTINE S1\n\n\n");
+}
+
+TEST_F(CallTreeTest, AFileNameIsShownUpToANulByte) {
+  // A marker line can name such a file; the listing shows the name as C does.
+  model::SourceFile* odd = build.source(std::string("/src/x.f\0z.f", 12));
+  build.define(odd, 5, "SUBROUTINE", "R");
+  EXPECT_EQ(tree(), "SUBROUTINE R  (1) <D> <x.f, 5>\n\n\n");
 }
 
 TEST_F(CallTreeTest, NoRelPrintsSubtreesAgainAndTheTotalsShowBothCounts) {

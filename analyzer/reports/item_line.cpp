@@ -3,6 +3,13 @@
 #include "analyzer/model/status_flags.h"
 
 namespace trg::reports {
+namespace {
+
+// A name as "%s" prints it: up to a NUL byte, which a marker line may have put
+// into a file name.
+std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+}  // namespace
 
 std::string_view shown_directory(const model::SourceFile* file) {
   if (file == nullptr || !(file->flags & model::kFileSameName)) return {};
@@ -37,8 +44,8 @@ void print_item_details(ReportContext& context, const model::Item& item) {
     out.write(" <?>");
   } else {
     out.write(" <");
-    out.write(shown_directory(body.file));
-    out.write(file_name(body.file));
+    out.write(up_to_nul(shown_directory(body.file)));
+    out.write(up_to_nul(file_name(body.file)));
     out.write(", ");
     out.write_number(body.line);
     out.write(">");
