@@ -34,21 +34,15 @@ void ScanJournal::clear() {
   entries_.clear();
   files_.clear();
   final_global_line_ = kWorkerLineBase;
-  counts_ = FileCounts();
+  counts_.reset();
 }
 
 void ScanJournal::finish(std::uint32_t global_line) {
   final_global_line_ = global_line;
   if (files_.empty()) return;
   const model::SourceFile& top = *files_.front();
-  counts_.present = true;
-  counts_.time = top.time;
-  counts_.size = top.size;
-  counts_.comment_bytes = top.comment_bytes;
-  counts_.lines = top.lines;
-  counts_.loc = top.loc;
-  counts_.unit_count = top.unit_count;
-  counts_.flags = top.flags;
+  counts_.emplace(top.directory, top.name);
+  model::copy_scan_counts(top, *counts_);
 }
 
 ScanJournal::Position ScanJournal::position_of(const model::ModelPosition& where) const {
@@ -207,16 +201,7 @@ std::uint32_t ScanJournal::replay(model::Model& model, Messages& messages,
         break;
     }
   }
-  if (counts_.present && !files.empty()) {
-    model::SourceFile& top = *files.front();
-    top.time = counts_.time;
-    top.size = counts_.size;
-    top.comment_bytes = counts_.comment_bytes;
-    top.lines = counts_.lines;
-    top.loc = counts_.loc;
-    top.unit_count = counts_.unit_count;
-    top.flags |= counts_.flags;
-  }
+  if (counts_ && !files.empty()) model::copy_scan_counts(*counts_, *files.front());
   return run_line(final_global_line_);
 }
 

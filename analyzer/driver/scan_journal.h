@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analyzer/model/model_recorder.h"
+#include "analyzer/model/source_file.h"
 #include "analyzer/run/messages.h"
 
 namespace trg::model {
@@ -96,16 +98,6 @@ class ScanJournal final : public model::ModelRecorder, public MessageRecorder {
     std::string name;   // the text, path, item or callee
     std::string other;  // the type or caller
   };
-  struct FileCounts {
-    bool present = false;
-    std::uint32_t time = 0;
-    unsigned long size = 0;
-    unsigned long comment_bytes = 0;
-    unsigned lines = 0;
-    unsigned loc = 0;
-    unsigned unit_count = 0;
-    unsigned flags = 0;
-  };
 
   Position position_of(const model::ModelPosition& where) const;
   Entry& add(Kind kind, std::string_view name, std::string_view other = {});
@@ -113,7 +105,7 @@ class ScanJournal final : public model::ModelRecorder, public MessageRecorder {
   std::vector<Entry> entries_;
   std::vector<const model::SourceFile*> files_;  // the worker's records, valid during the scan
   std::uint32_t final_global_line_ = kWorkerLineBase;
-  FileCounts counts_;
+  std::optional<model::SourceFile> counts_;  // the file's record as the scan left it
 };
 
 }  // namespace trg

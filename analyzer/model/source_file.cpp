@@ -16,4 +16,14 @@ IncludedFile& SourceFile::note_included(SourceFile* included) {
   return included_files.emplace_back(IncludedFile{included, 0, false});
 }
 
+void copy_scan_counts(const SourceFile& from, SourceFile& to) {
+  to.time = from.time;
+  to.size = from.size;
+  to.comment_bytes = from.comment_bytes;
+  to.lines = from.lines;
+  to.loc = from.loc;
+  to.unit_count = from.unit_count;
+  to.flags |= from.flags;
+}
+
 }  // namespace trg::model

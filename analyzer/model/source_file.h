@@ -82,4 +82,8 @@ struct SourceFile {
   unsigned include_depth = 0;
 };
 
+// The counters the file pass gives a file named by the user (sizes, lines, units,
+// time), from a record of another model; `from`'s flags are added to `to`'s.
+void copy_scan_counts(const SourceFile& from, SourceFile& to);
+
 }  // namespace trg::model
