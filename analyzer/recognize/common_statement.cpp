@@ -15,7 +15,10 @@ bool CommonStatement::slash(std::string_view text) {
 
 void CommonStatement::name(std::string_view text) {
   if (!active_ || !between_slashes_) return;
-  add_block("/" + std::string(text) + "/");
+  std::string block = "/";
+  block += text;
+  block += '/';
+  add_block(block);
   named_block_ = true;
 }
 
