@@ -105,15 +105,9 @@ void ParallelFilePass::work() {
     });
     if (stopping_ || !claimable()) return;
     Slot& slot = *slots_[next_to_claim_++];
-    if (slot.is_file && !slot.scan_here) {
-      lock.unlock();
-      try {
-        worker->scan(slot.text, slot.journal);
-      } catch (...) {
-        slot.error = std::current_exception();
-      }
-      lock.lock();
-    }
+    lock.unlock();
+    scan_into_journal(*worker, slot);
+    lock.lock();
     slot.scanned = true;
     slot_done_.notify_all();
   }
@@ -167,16 +161,25 @@ ParallelFilePass::Slot& ParallelFilePass::wait_for(std::size_t index) {
 }
 
 void ParallelFilePass::scan_ahead(Slot& slot) {
-  if (slot.is_file && !slot.scan_here) {
-    try {
-      if (own_worker_ == nullptr) own_worker_ = std::make_unique<ScanWorker>(run_.options);
-      own_worker_->scan(slot.text, slot.journal);
-    } catch (...) {
-      slot.error = std::current_exception();
-    }
+  try {
+    if (own_worker_ == nullptr) own_worker_ = std::make_unique<ScanWorker>(run_.options);
+    scan_into_journal(*own_worker_, slot);
+  } catch (...) {
+    slot.error = std::current_exception();
   }
   std::lock_guard<std::mutex> lock(mutex_);
   slot.scanned = true;
+}
+
+void ParallelFilePass::scan_into_journal(ScanWorker& worker, Slot& slot) {
+  if (!slot.is_file || slot.scan_here) return;
+  try {
+    // Made here: a long list waits in memory, its journals only as far ahead as scanned.
+    slot.journal = std::make_unique<ScanJournal>();
+    worker.scan(slot.text, *slot.journal);
+  } catch (...) {
+    slot.error = std::current_exception();
+  }
 }
 
 void ParallelFilePass::take(Slot& slot) {
@@ -187,13 +190,14 @@ void ParallelFilePass::take(Slot& slot) {
   }
   if (slot.error) std::rethrow_exception(slot.error);
   source::FileSet& files = run_.sources->files;
-  if (slot.scan_here || !slot.journal.fits(run_.model)) {
+  if (slot.scan_here || !slot.journal->fits(run_.model)) {
     files.processor().process_file(slot.text);
     return;
   }
 
   source::Scanner& scanner = files.scanner();
-  scanner.set_global_line(slot.journal.replay(run_.model, engine.messages, scanner.global_line()));
+  scanner.set_global_line(
+      slot.journal->replay(run_.model, engine.messages, scanner.global_line()));
   engine.lap_into(Phase::analysis);
 }
 

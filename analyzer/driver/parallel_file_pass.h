@@ -57,7 +57,7 @@ class ParallelFilePass final : public source::FileSink, public MessageRecorder {
     std::string text;  // the path of a file
     bool scanned = false;
     bool scan_here = false;  // left to the run's thread
-    ScanJournal journal;
+    std::unique_ptr<ScanJournal> journal;  // made by the scan
     std::exception_ptr error;
   };
 
@@ -72,6 +72,9 @@ class ParallelFilePass final : public source::FileSink, public MessageRecorder {
   Slot& wait_for(std::size_t index);
   // Scans a slot's file into its journal on the run's thread.
   void scan_ahead(Slot& slot);
+  // Scans a slot's file, when it has one for a worker, into a new journal; an
+  // exception is kept in the slot for its turn. Any thread, without the mutex.
+  static void scan_into_journal(ScanWorker& worker, Slot& slot);
   void take(Slot& slot);
   void stop_workers();
 
