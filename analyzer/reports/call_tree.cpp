@@ -228,7 +228,8 @@ void CallTree::walk_tree(Item& root) {
       continue;
     }
 
-    context_.pump.pump();
+    // The pump reads the clock: once every few dozen entries is often enough.
+    if ((++entries_drawn_ & 63) == 0) context_.pump.pump();
     const std::size_t i = frame.index;
     Item& entry = *frame.entries[i];
     const model::FunctionBody& body = *entry.body;

@@ -59,6 +59,7 @@ class CallTree {
   // a tree expands thousands of lists.
   std::vector<Frame> frames_;
   std::unordered_set<const model::Item*> seen_;  // scratch of fill_frame
+  unsigned entries_drawn_ = 0;
 };
 
 }  // namespace trg::reports

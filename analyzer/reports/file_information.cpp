@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "analyzer/reports/item_line.h"
 #include "analyzer/run/box.h"
 
 namespace trg::reports {
@@ -87,7 +88,8 @@ void write_file_information(ReportContext& context) {
                file->size, file->size_with_includes, static_cast<unsigned long>(file->lines),
                file->lines_with_includes, file->unit_count);
     if (file->redefinition_count != 0) out.printf(" (+%u)", file->redefinition_count);
-    out.printf(" %s", kFunctions);
+    out.write(" ");
+    out.write(kFunctions);
     if (!source) {
       out.write(" (* included *)");
     } else if (file->included_file_count > 0) {
@@ -97,7 +99,9 @@ void write_file_information(ReportContext& context) {
       }
       out.write(" *)");
     }
-    out.printf(" <%s>", file->directory.c_str());
+    out.write(" <");
+    out.write(up_to_nul(file->directory));
+    out.write(">");
     out.printf(" (%lu, %.2f %%, %lu, %.2f %%)", file->size - file->comment_bytes,
                100.0 * code_fraction(*file), static_cast<unsigned long>(file->loc),
                100.0 * loc_fraction(*file));

@@ -3,18 +3,13 @@
 #include "analyzer/model/status_flags.h"
 
 namespace trg::reports {
-namespace {
-
-// A name as "%s" prints it: up to a NUL byte, which a marker line may have put
-// into a file name.
-std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
-
-}  // namespace
 
 std::string_view shown_directory(const model::SourceFile* file) {
   if (file == nullptr || !(file->flags & model::kFileSameName)) return {};
   return file->directory;
 }
+
+std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 std::string_view file_name(const model::SourceFile* file) {
   return file == nullptr ? std::string_view() : std::string_view(file->name);

@@ -22,5 +22,8 @@ void print_item_details(ReportContext& context, const model::Item& item);
 // (and for the pseudo file), so that the common case stays short.
 std::string_view shown_directory(const model::SourceFile* file);
 std::string_view file_name(const model::SourceFile* file);
+// A text as "%s" prints it: up to a NUL byte, which a marker line may have put into
+// a file's name or directory.
+std::string_view up_to_nul(std::string_view text);
 
 }  // namespace trg::reports
