@@ -1,6 +1,7 @@
 #include "analyzer/driver/parallel_file_pass.h"
 
 #include <chrono>
+#include <system_error>
 #include <utility>
 
 #include "analyzer/driver/run.h"
@@ -43,11 +44,14 @@ ParallelFilePass::ParallelFilePass(Run& run, unsigned threads)
   // The run's thread scans too, whenever it reaches a file no worker has taken.
   const unsigned workers = threads > 1 ? threads - 1 : 0;
   workers_.reserve(workers);
-  try {
-    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
-  } catch (...) {
-    stop_workers();
-    throw;
+  for (unsigned i = 0; i < workers; ++i) {
+    try {
+      workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      // No more threads to be had (a process limit): the run's thread scans what
+      // the workers started so far do not.
+      break;
+    }
   }
 }
 
