@@ -145,6 +145,9 @@ TEST_F(ScanJournalTest, LineCountersFromTheFileStartMoveToTheRunsCounter) {
   model::Model second(messages_);
   ScanJournal function = scan("function.f", "      REAL FUNCTION F()\n      F = 1\n      END\n");
   EXPECT_EQ(function.replay(second, messages_, 1000), 4u);
+  // The worker's model holds the last file alone: nothing of the first is left.
+  EXPECT_EQ(describe(worker_.model()), describe(second));
+  EXPECT_EQ(worker_.model().find_item("A"), nullptr);
 }
 
 }  // namespace
