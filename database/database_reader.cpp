@@ -16,6 +16,7 @@
 #include "database/analyzer_message_sink.h"
 #include "database/database_progress.h"
 #include "database/database_table.h"
+#include "database/table_damage.h"
 #include "database/up_to_date.h"
 
 namespace trg::database {
@@ -30,8 +31,11 @@ using model::TypeName;
 namespace {
 
 // A record that cannot be read, holds no number where one belongs, or refers to
-// a record that does not exist.
-struct ReadError {};
+// a record that does not exist or is deleted. `message` names the table and the
+// damage, with its line end.
+struct ReadError {
+  std::string message;
+};
 
 constexpr std::int64_t kUnsignedMax = std::numeric_limits<std::uint32_t>::max();
 
@@ -52,6 +56,7 @@ class PositionGuard {
 
 // One item record as phase 4 keeps it for phase 5.
 struct ItemRecord {
+  bool deleted = false;
   std::string name;
   std::uint32_t body = 0;
   model::StatusFlags status = 0;
@@ -84,21 +89,48 @@ class Reader {
                  SourceFile* file);
 
   DbfTable& table(TableKind kind) { return *tables_[static_cast<std::size_t>(kind)]; }
-  // Calls `each(n)` for every record n of `kind`, loaded, between pump and progress.
+  // Calls `each(n)` for every record n of `kind` that is not marked deleted,
+  // loaded, between pump and progress.
   template <typename Each>
   void each_record(TableKind kind, Each&& each);
+
+  // The error that ends the read: `damage` found in table `kind`.
+  ReadError damaged(TableKind kind, std::string_view damage) {
+    return ReadError{dbf::damaged_table_message(table(kind).path(), damage)};
+  }
 
   std::string text(TableKind kind, std::string_view field);
   std::int64_t number(TableKind kind, std::string_view field, std::int64_t low, std::int64_t high);
   std::uint32_t count(TableKind kind, std::string_view field) {
     return static_cast<std::uint32_t>(number(kind, field, 0, kUnsignedMax));
   }
-  // The record that a number of another table refers to; 0 and numbers beyond the
-  // table refer to nothing.
+  // The record of table `to` that `number`, read from `field` of record `record`
+  // in table `from`, refers to. 0, numbers beyond the table and deleted records
+  // refer to nothing: the read ends with the damage named.
   template <typename T>
-  static T* at(const std::vector<T*>& records, std::uint32_t number) {
-    if (number == 0 || number >= records.size() || records[number] == nullptr) throw ReadError{};
+  T* follow(const std::vector<T*>& records, TableKind from, std::uint32_t record,
+            std::string_view field, std::uint32_t number, TableKind to) {
+    const std::string& target = table(to).path();
+    if (number == 0 || number >= records.size()) {
+      throw damaged(from, dbf::missing_record(record, field, number, target,
+                                              static_cast<std::uint32_t>(records.size() - 1)));
+    }
+    if (records[number] == nullptr) {
+      throw damaged(from, deleted(to, number)
+                              ? dbf::deleted_record(record, field, number, target)
+                              : dbf::unnamed_definition(record, field, number, target));
+    }
     return records[number];
+  }
+  // Follows `field` of the current record of `from`.
+  template <typename T>
+  T* follow(const std::vector<T*>& records, TableKind from, std::string_view field,
+            TableKind to) {
+    return follow(records, from, table(from).current_record(), field, count(from, field), to);
+  }
+  bool deleted(TableKind kind, std::uint32_t number) const {
+    const std::vector<bool>& marks = deleted_[static_cast<std::size_t>(kind)];
+    return number < marks.size() && marks[number];
   }
 
   model::Model& model_;
@@ -106,6 +138,7 @@ class Reader {
   Engine& engine_;
   AnalyzerMessageSink sink_;
   std::array<std::unique_ptr<DbfTable>, 6> tables_;
+  std::array<std::vector<bool>, 6> deleted_;  // by table and record number
   std::optional<DatabaseProgress> progress_;
   model::FixedPosition position_;
   bool touched_ = false;
@@ -124,24 +157,36 @@ template <typename Each>
 void Reader::each_record(TableKind kind, Each&& each) {
   DbfTable& records = table(kind);
   const std::uint32_t total = records.record_count();
+  std::vector<bool>& marks = deleted_[static_cast<std::size_t>(kind)];
+  marks.assign(total + std::size_t{1}, false);
   for (std::uint32_t n = 1; n <= total; ++n) {
     engine_.pump.pump();
-    if (!records.read_record(n)) throw ReadError{};
-    each(n);
+    if (!records.read_record(n)) throw damaged(kind, dbf::unreadable_record(n));
+    if (records.record_deleted()) {
+      marks[n] = true;
+    } else {
+      each(n);
+    }
     progress_->show_record(n);
   }
 }
 
 std::string Reader::text(TableKind kind, std::string_view field) {
   std::string value;
-  if (!table(kind).get_text(field, &value)) throw ReadError{};
+  DbfTable& records = table(kind);
+  if (!records.get_text(field, &value)) {
+    throw damaged(kind, dbf::unreadable_record(records.current_record()));
+  }
   return value;
 }
 
 std::int64_t Reader::number(TableKind kind, std::string_view field, std::int64_t low,
                             std::int64_t high) {
   std::int64_t value = 0;
-  if (!table(kind).get_number(field, &value) || value < low || value > high) throw ReadError{};
+  DbfTable& records = table(kind);
+  if (!records.get_number(field, &value) || value < low || value > high) {
+    throw damaged(kind, dbf::invalid_number(records.current_record(), field));
+  }
   return value;
 }
 
@@ -162,7 +207,8 @@ ReadOutcome Reader::read() {
       read_bodies();
       read_relations();
       check_up_to_date();
-    } catch (const ReadError&) {
+    } catch (const ReadError& error) {
+      sink_.report(error.message);
       outcome = ReadOutcome::reading_failed;
     }
     progress_.reset();
@@ -254,13 +300,13 @@ void Reader::read_includes() {
   constexpr TableKind kIncludes = TableKind::includes;
   std::uint32_t last_source = 0;
   SourceFile* source = nullptr;
-  each_record(kIncludes, [&](std::uint32_t) {
+  each_record(kIncludes, [&](std::uint32_t n) {
     const std::uint32_t source_number = count(kIncludes, "ID_SRC");
     if (source == nullptr || source_number != last_source) {
-      source = at(files_, source_number);
+      source = follow(files_, kIncludes, n, "ID_SRC", source_number, TableKind::files);
       last_source = source_number;
     }
-    SourceFile* included = at(files_, count(kIncludes, "ID_INCSRC"));
+    SourceFile* included = follow(files_, kIncludes, "ID_INCSRC", TableKind::files);
     const std::uint32_t parent_number = count(kIncludes, "PREV");
     if (included != source) {
       ++source->note_included(included).count;
@@ -268,9 +314,13 @@ void Reader::read_includes() {
     }
     // A node refers to its parent by the parent's number in the same tree, which
     // the node's own position gives as records come in depth-first order.
-    if (model::IncludeNode* parent = source->include_node(parent_number)) {
-      model_.add_include_node(parent, included);
+    model::IncludeNode* parent = source->include_node(parent_number);
+    if (parent == nullptr) {
+      throw damaged(kIncludes, "record " + std::to_string(n) + " refers in PREV to node " +
+                                   std::to_string(parent_number) +
+                                   ", which its include tree does not hold");
     }
+    model_.add_include_node(parent, included);
   });
 }
 
@@ -279,8 +329,10 @@ void Reader::read_item_records() {
   progress_->start_phase(4);
   constexpr TableKind kItems = TableKind::items;
   item_records_.assign(table(kItems).record_count() + std::size_t{1}, ItemRecord{});
+  for (ItemRecord& record : item_records_) record.deleted = true;
   each_record(kItems, [this](std::uint32_t m) {
     ItemRecord& record = item_records_[m];
+    record.deleted = false;
     record.name = text(kItems, "NAME");
     record.body = count(kItems, "ID_D");
     record.status = count(kItems, "STATUS");
@@ -297,23 +349,32 @@ void Reader::read_bodies() {
   items_.assign(item_records_.size(), nullptr);
 
   // The item numbers of each body, grouped by a counting sort: first[n] to
-  // first[n + 1] in `members`. An item of a body that does not exist is not made.
+  // first[n + 1] in `members`. Every item's body must exist.
   std::vector<std::uint32_t> first(body_total + 2, 0);
   for (std::size_t m = 1; m < item_records_.size(); ++m) {
-    const std::uint32_t body = item_records_[m].body;
-    if (body >= 1 && body <= body_total) ++first[body + 1];
+    const ItemRecord& record = item_records_[m];
+    if (record.deleted) continue;
+    const std::uint32_t body = record.body;
+    const auto item = static_cast<std::uint32_t>(m);
+    if (body == 0 || body > body_total) {
+      throw damaged(TableKind::items,
+                    dbf::missing_record(item, "ID_D", body, table(kBodies).path(),
+                                        static_cast<std::uint32_t>(body_total)));
+    }
+    ++first[body + 1];
   }
   for (std::size_t n = 1; n < first.size(); ++n) first[n] += first[n - 1];
   std::vector<std::uint32_t> members(first.back());
   std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
   for (std::size_t m = 1; m < item_records_.size(); ++m) {
+    if (item_records_[m].deleted) continue;
     const std::uint32_t body = item_records_[m].body;
-    if (body >= 1 && body <= body_total) members[filled[body]++] = static_cast<std::uint32_t>(m);
+    members[filled[body]++] = static_cast<std::uint32_t>(m);
   }
 
   each_record(kBodies, [&](std::uint32_t n) {
-    const TypeName* type = at(types_, count(kBodies, "ID_N"));
-    SourceFile* file = at(files_, count(kBodies, "ID_SRC"));
+    const TypeName* type = follow(types_, kBodies, "ID_N", TableKind::types);
+    SourceFile* file = follow(files_, kBodies, "ID_SRC", TableKind::files);
     FunctionBody* body = nullptr;
     for (std::uint32_t i = first[n]; i < first[n + 1]; ++i) {
       engine_.pump.pump();
@@ -330,6 +391,15 @@ void Reader::read_bodies() {
       items_[m] = item;
     }
   });
+  // The items of a deleted body were not made; they must not have been there.
+  for (std::size_t m = 1; m < item_records_.size(); ++m) {
+    const ItemRecord& record = item_records_[m];
+    if (!record.deleted && deleted(kBodies, record.body)) {
+      throw damaged(TableKind::items,
+                    dbf::deleted_record(static_cast<std::uint32_t>(m), "ID_D", record.body,
+                                        table(kBodies).path()));
+    }
+  }
 }
 
 Item* Reader::make_item(const ItemRecord& record, FunctionBody* body) {
@@ -373,7 +443,7 @@ void Reader::read_relations() {
   constexpr TableKind kRelations = TableKind::relations;
   std::uint32_t last_body = 0;
   Item* caller = nullptr;
-  each_record(kRelations, [&](std::uint32_t) {
+  each_record(kRelations, [&](std::uint32_t r) {
     const std::string type = text(kRelations, "TYPE");
     const std::uint32_t id_d = count(kRelations, "ID_D");
     const std::uint32_t id_s = count(kRelations, "ID_S");
@@ -382,23 +452,28 @@ void Reader::read_relations() {
       // A body's calls stand together, the bodies in ascending order. Further
       // definitions between them refer to items and do not count here.
       if (caller == nullptr || id_d != last_body) {
-        if (id_d < last_body) throw ReadError{};
-        caller = at(callers_, id_d);
+        if (id_d < last_body) {
+          throw damaged(kRelations, "record " + std::to_string(r) + " puts a call of body " +
+                                        std::to_string(id_d) + " after those of body " +
+                                        std::to_string(last_body));
+        }
+        caller = follow(callers_, kRelations, r, "ID_D", id_d, TableKind::definitions);
         last_body = id_d;
       }
-      Item* callee = at(items_, id_s);
+      Item* callee = follow(items_, kRelations, r, "ID_S", id_s, TableKind::items);
       position_.set(caller->body->file, line);
       // The body status was stored as it was; a call read back adds nothing to it.
       const model::StatusFlags status = callee->body->status;
       model_.add_call(callee, caller).line = line;
       callee->body->status = status;
     } else if (type == "M") {
-      Item* item = at(items_, id_d);
-      SourceFile* file = at(files_, id_s);
-      const TypeName* site_type = at(types_, count(kRelations, "ID_N"));
+      Item* item = follow(items_, kRelations, r, "ID_D", id_d, TableKind::items);
+      SourceFile* file = follow(files_, kRelations, r, "ID_S", id_s, TableKind::files);
+      const TypeName* site_type = follow(types_, kRelations, "ID_N", TableKind::types);
       item->multiple_definitions.push_back(model::MultipleDefinition{site_type, file, line});
     } else {
-      throw ReadError{};
+      throw damaged(kRelations, "record " + std::to_string(r) + " holds '" + type +
+                                    "' in TYPE, neither E nor M");
     }
   });
   position_.set(nullptr, 0);

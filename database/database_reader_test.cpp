@@ -20,6 +20,7 @@
 #include "platform/file_system.h"
 #include "platform/file_time_value.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/table_patch.h"
 #include "tests/support/temp_dir.h"
 
 namespace trg::database {
@@ -51,26 +52,14 @@ class DatabaseReaderTest : public ::testing::Test {
     return read_database(*read_, ReadRequest{"KMB", touch}, engine_);
   }
 
-  // Overwrites field `field` of record `record` in the table with `text`, as raw
-  // bytes right-aligned in the field (garbage included).
+  static std::string table_path(TableKind kind) {
+    return std::string(dbf::table_layout(kind).names.default_name);
+  }
   void patch(TableKind kind, std::uint32_t record, std::string_view field, std::string text) {
-    const std::string path = dir_ / std::string(dbf::table_layout(kind).names.default_name);
-    std::size_t offset = 0;
-    std::size_t width = 0;
-    {
-      auto table = dbf::DbfTable::open(path);
-      ASSERT_NE(table, nullptr);
-      const int index = table->field_index(field);
-      ASSERT_GE(index, 0) << field;
-      const dbf::FieldInfo& info = table->fields()[static_cast<std::size_t>(index)];
-      offset = table->header_length() + table->record_length() * (record - 1) + info.offset;
-      width = info.width;
-    }
-    ASSERT_LE(text.size(), width);
-    text.insert(0, width - text.size(), ' ');
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(static_cast<std::streamoff>(offset));
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    trg::testing::patch_field(table_path(kind), record, field, std::move(text));
+  }
+  void mark_deleted(TableKind kind, std::uint32_t record) {
+    trg::testing::mark_deleted(table_path(kind), record);
   }
 
   std::string screen() { return host_.screen_.take(); }
@@ -104,12 +93,23 @@ TEST_F(DatabaseReaderTest, ATableThatCannotBeOpenedStopsTheRead) {
                                dbf::DbfDate{2000, 1, 1});
        },
        "error: internal structure database file KMBFI.DBF incorrect\n"},
+      // Ten bodies of 50 bytes after a header of 32 * 8 + 34 bytes, and the end
+      // marker: 791 bytes. Cut to 761, nine whole records remain.
       {"a truncated table",
        [](const auto& dir) {
          const auto path = dir / "KMBFD.DBF";
          std::filesystem::resize_file(path, std::filesystem::file_size(path) - 30);
        },
-       "error: cannot open database file KMBFD.DBF\n"},
+       "error: KMBFD.DBF is damaged: the header counts 10 records, the file holds 9\n"},
+      {"field descriptors that disagree with the record length",
+       [](const auto& dir) {
+         const auto path = dir / "KMBFN.DBF";
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(32 + 16);  // the width of NAME, 150
+         file.put(static_cast<char>(149));
+       },
+       "error: KMBFN.DBF is damaged: the field descriptors give records of 150 bytes, the "
+       "header 151\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,29 +127,49 @@ TEST_F(DatabaseReaderTest, ARecordThatRefersToNothingStopsTheRead) {
   // 9 MAIN, 10 SOLVE (and item 11 ZSOLVE on body 10). Records: 1 E of ASMP, 2 E of
   // FN, 3 E of FN2, 4 to 9 E of MAIN, 10 to 12 E of SOLVE, 13 M of SOLVE. Five
   // files, the pseudo file last.
+  // The type table's size depends on the pool; its messages are compared up to it.
   struct Case {
     const char* name;
     TableKind table;
     std::uint32_t record;
     const char* field;
     const char* value;
+    const char* message;  // after "error: "
   };
   const Case cases[] = {
-      {"an unknown relation type", TableKind::relations, 1, "TYPE", "X"},
-      {"a blank relation type", TableKind::relations, 1, "TYPE", ""},
-      {"calls out of body order", TableKind::relations, 12, "ID_D", "9"},
-      {"a call of an item that does not exist", TableKind::relations, 1, "ID_S", "12"},
-      {"a call from a body that does not exist", TableKind::relations, 1, "ID_D", "0"},
-      {"a further definition in a file that does not exist", TableKind::relations, 13, "ID_S", "6"},
+      {"an unknown relation type", TableKind::relations, 1, "TYPE", "X",
+       "KMBFE.DBF is damaged: record 1 holds 'X' in TYPE, neither E nor M\n"},
+      {"a blank relation type", TableKind::relations, 1, "TYPE", "",
+       "KMBFE.DBF is damaged: record 1 holds '' in TYPE, neither E nor M\n"},
+      {"calls out of body order", TableKind::relations, 12, "ID_D", "9",
+       "KMBFE.DBF is damaged: record 12 puts a call of body 9 after those of body 10\n"},
+      {"a call of an item that does not exist", TableKind::relations, 1, "ID_S", "12",
+       "KMBFE.DBF is damaged: record 1 refers in ID_S to record 12, KMBFS.DBF holds 11\n"},
+      {"a call from a body that does not exist", TableKind::relations, 1, "ID_D", "0",
+       "KMBFE.DBF is damaged: record 1 refers in ID_D to record 0, KMBFD.DBF holds 10\n"},
+      {"a further definition in a file that does not exist", TableKind::relations, 13, "ID_S", "6",
+       "KMBFE.DBF is damaged: record 13 refers in ID_S to record 6, KMBFF.DBF holds 5\n"},
       {"a further definition of a type that does not exist", TableKind::relations, 13, "ID_N",
-       "99"},
-      {"a further definition of item 0", TableKind::relations, 13, "ID_D", "0"},
-      {"a body in a file that does not exist", TableKind::definitions, 1, "ID_SRC", "6"},
-      {"a body of type 0", TableKind::definitions, 1, "ID_N", "0"},
-      {"an include of a file that does not exist", TableKind::includes, 1, "ID_INCSRC", "99"},
-      {"an include tree of a file that does not exist", TableKind::includes, 1, "ID_SRC", "0"},
-      {"garbage in a number", TableKind::definitions, 1, "LINE", "1x2"},
-      {"a negative count", TableKind::files, 1, "LINES", "-1"},
+       "99", "KMBFE.DBF is damaged: record 13 refers in ID_N to record 99, KMBFN.DBF holds "},
+      {"a further definition of item 0", TableKind::relations, 13, "ID_D", "0",
+       "KMBFE.DBF is damaged: record 13 refers in ID_D to record 0, KMBFS.DBF holds 11\n"},
+      {"a body in a file that does not exist", TableKind::definitions, 1, "ID_SRC", "6",
+       "KMBFD.DBF is damaged: record 1 refers in ID_SRC to record 6, KMBFF.DBF holds 5\n"},
+      {"a body of type 0", TableKind::definitions, 1, "ID_N", "0",
+       "KMBFD.DBF is damaged: record 1 refers in ID_N to record 0, KMBFN.DBF holds "},
+      {"an item of a body that does not exist", TableKind::items, 2, "ID_D", "99",
+       "KMBFS.DBF is damaged: record 2 refers in ID_D to record 99, KMBFD.DBF holds 10\n"},
+      {"an include of a file that does not exist", TableKind::includes, 1, "ID_INCSRC", "99",
+       "KMBFI.DBF is damaged: record 1 refers in ID_INCSRC to record 99, KMBFF.DBF holds 5\n"},
+      {"an include tree of a file that does not exist", TableKind::includes, 1, "ID_SRC", "0",
+       "KMBFI.DBF is damaged: record 1 refers in ID_SRC to record 0, KMBFF.DBF holds 5\n"},
+      {"an include below a node that does not exist", TableKind::includes, 1, "PREV", "7",
+       "KMBFI.DBF is damaged: record 1 refers in PREV to node 7, which its include tree does "
+       "not hold\n"},
+      {"garbage in a number", TableKind::definitions, 1, "LINE", "1x2",
+       "KMBFD.DBF is damaged: record 1 holds no valid number in LINE\n"},
+      {"a negative count", TableKind::files, 1, "LINES", "-1",
+       "KMBFF.DBF is damaged: record 1 holds no valid number in LINES\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,9 +177,46 @@ TEST_F(DatabaseReaderTest, ARecordThatRefersToNothingStopsTheRead) {
     patch(c.table, c.record, c.field, c.value);
     EXPECT_EQ(read(), ReadOutcome::reading_failed);
     const std::string text = screen();
+    EXPECT_NE(text.find(std::string("\nerror: ") + c.message), std::string::npos) << text;
     const std::string stop = "error reading database - execution stopped\n";
     ASSERT_GE(text.size(), stop.size());
     EXPECT_EQ(text.substr(text.size() - stop.size()), stop);
+  }
+}
+
+// Records marked deleted by another dBASE program are not there: a deleted call
+// or further definition is gone, a reference to a deleted record is damage.
+TEST_F(DatabaseReaderTest, DeletedRecordsAreSkippedAndNeverReferredTo) {
+  // FE record 1 is ASMP's call of LOW, 13 the further definition of SOLVE.
+  write_sample();
+  mark_deleted(TableKind::relations, 1);
+  mark_deleted(TableKind::relations, 13);
+  ASSERT_EQ(read(), ReadOutcome::read) << screen();
+  EXPECT_TRUE(read_->find_item("ASMP")->body->calls.empty());
+  EXPECT_EQ(read_->find_item("LOW")->body->callers.size(), 1u);  // MAIN's call is kept
+  EXPECT_TRUE(read_->find_item("SOLVE")->multiple_definitions.empty());
+
+  struct Case {
+    const char* name;
+    TableKind table;
+    std::uint32_t record;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a called item", TableKind::items, 8,
+       "error: KMBFE.DBF is damaged: record 1 refers in ID_S to record 8 of KMBFS.DBF, which is "
+       "deleted\n"},
+      {"the body of an item", TableKind::definitions, 3,
+       "error: KMBFS.DBF is damaged: record 3 refers in ID_D to record 3 of KMBFD.DBF, which is "
+       "deleted\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_sample();
+    screen();
+    mark_deleted(c.table, c.record);
+    EXPECT_EQ(read(), ReadOutcome::reading_failed);
+    EXPECT_NE(screen().find(c.message), std::string::npos);
   }
 }
 
@@ -182,12 +239,6 @@ TEST_F(DatabaseReaderTest, ItemsAreMadeFromTheMapOfItemsToBodies) {
   EXPECT_NE(solve->body->callers.find(solve), nullptr);  // SOLVE calls itself
   EXPECT_EQ(read_->item_count(), 11u);
 
-  // An item whose body does not exist is not made (nothing calls the pseudo item).
-  write_sample();
-  patch(TableKind::items, 2, "ID_D", "99");
-  ASSERT_EQ(read(false, false), ReadOutcome::read);
-  EXPECT_EQ(read_->find_item(model::kPseudoItemName), nullptr);
-  EXPECT_EQ(read_->item_count(), 10u);
 }
 
 TEST_F(DatabaseReaderTest, NamesTheModelHeldBeforeAreUpdated) {

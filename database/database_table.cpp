@@ -2,8 +2,10 @@
 #include "database/database_table.h"
 
 #include <string>
+#include <utility>
 
 #include "database/database_file_name.h"
+#include "database/table_damage.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 
@@ -44,15 +46,21 @@ std::unique_ptr<DbfTable> open_database_table(TableKind kind, std::string_view b
                                               DbfFailure* failure) {
   const TableLayout layout = table_layout(kind);
   const std::string name = database_file_name(base_name, layout.names);
-  std::unique_ptr<DbfTable> table = DbfTable::open(platform::resolve_case(name), failure);
+  DbfFailure opening;
+  std::unique_ptr<DbfTable> table = DbfTable::open(platform::resolve_case(name), &opening);
   if (table == nullptr) {
-    report(sink, "error: cannot open database file ", name, "\n");
+    if (opening.error == DbfError::bad_header) {
+      sink.report(damaged_table_message(name, opening.damage));
+    } else {
+      report(sink, "error: cannot open database file ", name, "\n");
+    }
+    if (failure != nullptr) *failure = std::move(opening);
     return nullptr;
   }
   const std::optional<NumberWidths> found = matching_widths(*table, kind);
   if (!found) {
     report(sink, "error: internal structure database file ", name, " incorrect\n");
-    if (failure != nullptr) *failure = DbfFailure{DbfError::wrong_structure, 0};
+    if (failure != nullptr) *failure = DbfFailure{DbfError::wrong_structure, 0, {}};
     return nullptr;
   }
   if (widths != nullptr) *widths = *found;

@@ -24,8 +24,9 @@ std::unique_ptr<DbfTable> create_database_table(TableKind kind, NumberWidths wid
 
 // Opens the existing table `kind` under `base_name` and checks that it has the
 // standard or the widened layout (*widths says which). Reports "error: cannot
-// open database file %s\n" or "error: internal structure database file %s
-// incorrect\n" and returns nullptr on failure. A name that does not exist as
+// open database file %s\n", for a header that lies about the file "error: %s is
+// damaged: <the damage>\n", or "error: internal structure database file %s
+// incorrect\n", and returns nullptr on failure. A name that does not exist as
 // written is looked up ignoring case.
 std::unique_ptr<DbfTable> open_database_table(TableKind kind, std::string_view base_name,
                                               DbfMessageSink& sink, NumberWidths* widths = nullptr,

@@ -3,6 +3,8 @@
 // into an exit code and the analyzer can send a failed write down its disk-full path.
 #pragma once
 
+#include <string>
+
 namespace trg::dbf {
 
 enum class DbfError {
@@ -24,6 +26,9 @@ enum class DbfError {
 struct DbfFailure {
   DbfError error = DbfError::none;
   int error_number = 0;  // errno of the failing system call, when there was one
+  // For bad_header: what the header claims against what the file holds, as a
+  // phrase ("the header counts 6 records, the file holds 3"); empty otherwise.
+  std::string damage;
 
   bool is_write_failure() const { return error == DbfError::write_failed; }
 };

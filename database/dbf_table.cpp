@@ -40,7 +40,7 @@ std::uint32_t get32(const char* at) {
 }
 
 bool set_failure(DbfFailure* failure, DbfError error, int error_number = 0) {
-  if (failure != nullptr) *failure = DbfFailure{error, error_number};
+  if (failure != nullptr) *failure = DbfFailure{error, error_number, {}};
   return false;
 }
 
@@ -100,25 +100,36 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, DbfFailure* fa
   // Our own blocks do the buffering; a second buffer in the stream would only copy.
   std::setvbuf(table->file_, nullptr, _IONBF, 0);
 
-  auto bad_header = [&]() {
-    set_failure(failure, DbfError::bad_header);
+  // Every refusal names what the header claims and what the file holds.
+  auto bad_header = [&](std::string damage) {
+    if (failure != nullptr) *failure = DbfFailure{DbfError::bad_header, 0, std::move(damage)};
     return nullptr;
   };
+  if (std::fseek(table->file_, 0, SEEK_END) != 0) return bad_header("its size cannot be read");
+  const long end = std::ftell(table->file_);
+  table->position_known_ = false;
+  if (end < 0) return bad_header("its size cannot be read");
+  const std::uint64_t size = static_cast<std::uint64_t>(end);
+
   std::size_t got = 0;
   if (!table->read_at(0, table->header_.data(), kHeaderSize, &got) || got != kHeaderSize) {
-    return bad_header();
+    return bad_header("the file holds " + std::to_string(size) + " bytes, less than a header");
   }
   table->record_count_ = get32(&table->header_[4]);
   table->written_count_ = table->record_count_;
   table->header_length_ = get16(&table->header_[8]);
   table->record_length_ = get16(&table->header_[10]);
-  if (table->header_length_ < kHeaderSize + 1) return bad_header();
+  if (table->header_length_ < kHeaderSize + 1) {
+    return bad_header("the header gives its length as " + std::to_string(table->header_length_) +
+                      " bytes, less than a header");
+  }
   const std::size_t count = (table->header_length_ - kHeaderSize - 1) / kDescriptorSize;
 
   std::vector<char> descriptors(count * kDescriptorSize);
   if (!table->read_at(kHeaderSize, descriptors.data(), descriptors.size(), &got) ||
       got != descriptors.size()) {
-    return bad_header();
+    return bad_header("the header counts " + std::to_string(count) +
+                      " fields, the file ends within their descriptors");
   }
   std::size_t offset = 1;
   table->fields_.resize(count);
@@ -134,19 +145,23 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, DbfFailure* fa
     field.offset = offset;
     offset += field.width;
   }
-  // Every field must lie inside the record; this also refuses a record length of 0.
-  if (offset > table->record_length_) return bad_header();
+  // The fields fill the record exactly, after its deletion flag; this also
+  // refuses a record length of 0.
+  if (offset != table->record_length_) {
+    return bad_header("the field descriptors give records of " + std::to_string(offset) +
+                      " bytes, the header " + std::to_string(table->record_length_));
+  }
 
-  if (std::fseek(table->file_, 0, SEEK_END) != 0) return bad_header();
-  const long end = std::ftell(table->file_);
-  table->position_known_ = false;
-  if (end < 0) return bad_header();
-  const std::uint64_t size = static_cast<std::uint64_t>(end);
   // A header that counts more records than the file holds, or a header length
   // beyond the file, marks a truncated or damaged table.
-  if (size < table->header_length_ ||
-      size < table->header_length_ + std::uint64_t{table->record_length_} * table->record_count_) {
-    return bad_header();
+  if (size < table->header_length_) {
+    return bad_header("the header is " + std::to_string(table->header_length_) +
+                      " bytes long, the file holds " + std::to_string(size));
+  }
+  const std::uint64_t present = (size - table->header_length_) / table->record_length_;
+  if (present < table->record_count_) {
+    return bad_header("the header counts " + std::to_string(table->record_count_) +
+                      " records, the file holds " + std::to_string(present));
   }
   const std::uint64_t derived = (size - (table->header_length_ - 1)) / table->record_length_;
   table->derived_count_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(derived, UINT32_MAX));
@@ -167,7 +182,7 @@ bool DbfTable::close() {
 }
 
 bool DbfTable::fail(DbfError error, int error_number) const {
-  failure_ = DbfFailure{error, error_number};
+  failure_ = DbfFailure{error, error_number, {}};
   return false;
 }
 

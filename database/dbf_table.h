@@ -40,6 +40,7 @@ class DbfTable {
   static constexpr std::size_t kHeaderSize = 32;
   static constexpr std::size_t kDescriptorSize = 32;
   static constexpr char kEndMarker = 0x0A;
+  static constexpr char kDeletedFlag = '*';
 
   // Writes an empty table (header, descriptors, 0x0D 0x00, end marker) to `path`,
   // replacing any file there, and closes it. On failure returns false and fills
@@ -49,9 +50,10 @@ class DbfTable {
 
   // Opens `path` for reading and writing (read-only when the file may not be
   // written; writes then fail). Returns nullptr and fills *failure when the file
-  // cannot be opened (cannot_open) or its header lies: shorter than 33 bytes,
-  // missing descriptors, fields that do not fit the record length, or a file
-  // shorter than the header length plus the records the header counts (bad_header).
+  // cannot be opened (cannot_open) or its header lies (bad_header, with the damage
+  // named in failure->damage): shorter than 33 bytes, missing descriptors, fields
+  // that do not fill the record length exactly, or a file shorter than the header
+  // length plus the records the header counts.
   static std::unique_ptr<DbfTable> open(const std::string& path, DbfFailure* failure = nullptr);
 
   // Writes out pending appends and closes. Returns false when that write or the
@@ -113,6 +115,9 @@ class DbfTable {
   std::uint32_t current_record() const { return current_; }
   // The record buffer: deletion flag, then the fields.
   std::string_view record() const { return std::string_view(record_.data(), record_.size()); }
+  // True when the record buffer holds a record that another dBASE program marked
+  // deleted ('*' in its flag byte). The layer still reads it; readers skip it.
+  bool record_deleted() const { return !record_.empty() && record_[0] == kDeletedFlag; }
   const DbfFailure& last_failure() const { return failure_; }
 
  private:

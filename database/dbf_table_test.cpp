@@ -273,25 +273,38 @@ TEST_F(DbfTableTest, AHeaderWithoutTheZeroByteFailsTheStructureCheck) {
 }
 
 TEST_F(DbfTableTest, LyingHeadersAreRefusedWhenOpening) {
+  // A header of 32 * 2 + 34 = 98 bytes, two records of 8 bytes, the end marker.
   const std::string good = small_table_bytes(99, 12, 31, 2, " AB    7 CD   -1");
   struct Case {
     const char* name;
     std::size_t offset;    // where to patch
     std::string patch;     // bytes put there
     std::size_t keep = 0;  // when not 0, the file is cut to this many bytes
+    const char* damage = "";
   };
   const Case kCases[] = {
-      {"short header", 0, "", 20},
-      {"descriptors cut off", 0, "", 70},
-      {"records cut off", 0, "", 98 + 8 + 3},
-      {"record length 0", 10, std::string("\0\0", 2)},
-      {"record length shorter than the fields", 10, std::string("\x07\0", 2)},
-      {"header length beyond the file", 8, std::string("\xFF\x7F", 2)},
-      {"header length below 33", 8, std::string("\x20\0", 2)},
-      {"header length of a descriptor more", 8, std::string("\x82\0", 2)},
-      {"more records counted than present", 4, std::string("\x03\0\0\0", 4)},
-      {"huge record count", 4, std::string("\xFF\xFF\xFF\xFF", 4)},
-      {"field wider than the record", 32 + 32 + 16, std::string("\xFF", 1)},
+      {"short header", 0, "", 20, "the file holds 20 bytes, less than a header"},
+      {"descriptors cut off", 0, "", 70,
+       "the header counts 2 fields, the file ends within their descriptors"},
+      {"records cut off", 0, "", 98 + 8 + 3, "the header counts 2 records, the file holds 1"},
+      {"record length 0", 10, std::string("\0\0", 2), 0,
+       "the field descriptors give records of 8 bytes, the header 0"},
+      {"record length shorter than the fields", 10, std::string("\x07\0", 2), 0,
+       "the field descriptors give records of 8 bytes, the header 7"},
+      {"record length longer than the fields", 10, std::string("\x09\0", 2), 0,
+       "the field descriptors give records of 8 bytes, the header 9"},
+      {"header length beyond the file", 8, std::string("\xFF\x7F", 2), 0,
+       "the header counts 1022 fields, the file ends within their descriptors"},
+      {"header length below 33", 8, std::string("\x20\0", 2), 0,
+       "the header gives its length as 32 bytes, less than a header"},
+      {"header length of a descriptor more", 8, std::string("\x82\0", 2), 0,
+       "the header counts 3 fields, the file ends within their descriptors"},
+      {"more records counted than present", 4, std::string("\x03\0\0\0", 4), 0,
+       "the header counts 3 records, the file holds 2"},
+      {"huge record count", 4, std::string("\xFF\xFF\xFF\xFF", 4), 0,
+       "the header counts 4294967295 records, the file holds 2"},
+      {"field wider than the record", 32 + 32 + 16, std::string("\xFF", 1), 0,
+       "the field descriptors give records of 260 bytes, the header 8"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -302,6 +315,7 @@ TEST_F(DbfTableTest, LyingHeadersAreRefusedWhenOpening) {
     DbfFailure failure;
     EXPECT_EQ(DbfTable::open(path, &failure), nullptr);
     EXPECT_EQ(failure.error, DbfError::bad_header);
+    EXPECT_EQ(failure.damage, c.damage);
   }
   DbfFailure failure;
   EXPECT_EQ(DbfTable::open(dir_ / "MISSING.DBF", &failure), nullptr);

@@ -1,6 +1,6 @@
-// trgn's modes. Every query stops, without a message, at a record that cannot be
-// read: the database is taken as consistent, and a broken one yields what was
-// found up to there.
+// trgn's modes. A damaged database ends the query with DamagedDatabase (thrown
+// by the lookups), which trgn's main reports; records marked deleted are not
+// there for any mode.
 #include "navigator/console_navigator.h"
 
 #include <cstdio>
@@ -52,8 +52,7 @@ void ConsoleNavigator::run() {
 void ConsoleNavigator::list_files() {
   for (std::uint32_t n = 1; n <= db_.record_count(NavTable::files); ++n) {
     const std::optional<FileRecord> file = db_.file(n);
-    if (!file) return;
-    if (file->is_pseudo()) continue;
+    if (!file || file->is_pseudo()) continue;
     exit_code_ = kExitFound;
     print(file->display_directory() + file->name + "\n");
   }
@@ -63,24 +62,22 @@ void ConsoleNavigator::cross_reference() {
   const Pattern name{options_.item_name, PatternKind::exact};
   const std::uint32_t found = db_.search_text(NavTable::items, "NAME", name, 1);
   if (found == 0) return;
-  const std::optional<ItemRecord> item = db_.item(found);
-  if (!item) return;
+  const ItemRecord item = *db_.item(found);
   // The item and every name that shares its definition (-D aliases).
-  for (std::uint32_t alias = db_.search_number(NavTable::items, "ID_D", item->definition, 1);
+  for (std::uint32_t alias = db_.search_number(NavTable::items, "ID_D", item.definition, 1);
        alias != 0;
-       alias = db_.search_number(NavTable::items, "ID_D", item->definition, alias + 1)) {
+       alias = db_.search_number(NavTable::items, "ID_D", item.definition, alias + 1)) {
     for (std::uint32_t r = db_.search_number(NavTable::relations, "ID_S", alias, 1); r != 0;
          r = db_.search_number(NavTable::relations, "ID_S", alias, r + 1)) {
-      const std::optional<RelationRecord> call = db_.relation(r);
-      if (!call) return;
-      if (!call->is_call) continue;  // a further definition: ID_S is a file there
-      const std::optional<DefinitionRecord> caller = db_.definition(call->definition);
-      if (!caller) return;
-      const std::optional<FileRecord> file = db_.file(caller->file);
-      if (!file) return;
-      if (file->is_pseudo()) continue;
+      const RelationRecord call = *db_.relation(r);
+      if (!call.is_call) continue;  // a further definition: ID_S is a file there
+      const DefinitionRecord caller =
+          db_.definition(Reference{NavTable::relations, r, "ID_D", call.definition});
+      const FileRecord file =
+          db_.file(Reference{NavTable::definitions, caller.number, "ID_SRC", caller.file});
+      if (file.is_pseudo()) continue;
       exit_code_ = kExitFound;
-      print(file->display_directory() + file->name + "\t" + std::to_string(call->line) + "\n");
+      print(file.display_directory() + file.name + "\t" + std::to_string(call.line) + "\n");
     }
   }
 }
@@ -89,19 +86,18 @@ void ConsoleNavigator::contents() {
   const std::string wanted = normalise_path(options_.file_name);
   for (std::uint32_t n = 1; n <= db_.record_count(NavTable::files); ++n) {
     const std::optional<FileRecord> file = db_.file(n);
-    if (!file) return;
-    if (file->is_pseudo() || !equal_ignoring_case(file->display_path(), wanted)) continue;
+    if (!file || file->is_pseudo() || !equal_ignoring_case(file->display_path(), wanted)) {
+      continue;
+    }
     for (std::uint32_t d = db_.search_number(NavTable::definitions, "ID_SRC", n, 1); d != 0;
          d = db_.search_number(NavTable::definitions, "ID_SRC", n, d + 1)) {
-      const std::optional<DefinitionRecord> unit = db_.definition(d);
-      if (!unit) return;
+      const DefinitionRecord unit = *db_.definition(d);
       for (std::uint32_t i = db_.search_number(NavTable::items, "ID_D", d, 1); i != 0;
            i = db_.search_number(NavTable::items, "ID_D", d, i + 1)) {
-        const std::optional<ItemRecord> item = db_.item(i);
-        if (!item) return;
-        if (item->is_pseudo() || (item->status & kStatusDefined) == 0) continue;
+        const ItemRecord item = *db_.item(i);
+        if (item.is_pseudo() || (item.status & kStatusDefined) == 0) continue;
         exit_code_ = kExitFound;
-        print(item->name + "\t" + std::to_string(unit->line) + "\n");
+        print(item.name + "\t" + std::to_string(unit.line) + "\n");
       }
     }
     return;  // only the first file of that name
@@ -116,37 +112,35 @@ void ConsoleNavigator::search() {
   }
   exit_code_ = kExitFound;
   for (; n != 0; n = db_.search_text(NavTable::items, "NAME", pattern_, n + 1)) {
-    const std::optional<ItemRecord> item = db_.item(n);
-    if (!item) return;
-    if (item->is_pseudo()) continue;
+    const ItemRecord item = *db_.item(n);
+    if (item.is_pseudo()) continue;
     if (options_.list || options_.list_numbers) {
-      if ((item->status & (kStatusDefined | kStatusCalled)) == 0) continue;
+      if ((item.status & (kStatusDefined | kStatusCalled)) == 0) continue;
       if (options_.list_numbers) {
-        print(item->name + "\t" + std::to_string(item->definition) + "\n");
+        print(item.name + "\t" + std::to_string(item.definition) + "\n");
       } else {
-        print(item->name + "\n");
+        print(item.name + "\n");
       }
       continue;
     }
     if (options_.batch && options_.record_filter != 0 &&
-        item->definition != options_.record_filter) {
+        item.definition != options_.record_filter) {
       continue;
     }
-    const std::optional<ItemLocation> location = db_.locate(*item);
-    if (!location) return;
-    if (!location->located()) continue;
-    const std::string path = location->file.display_path();
+    const ItemLocation location = db_.locate(item);
+    if (!location.located()) continue;
+    const std::string path = location.file.display_path();
     if (options_.batch) {
-      print(fill_location_form(options_.batch_form, path, location->line) + "\n");
-      if (dbf::file_changed(path, "", location->file.time, location->file.size)) {
+      print(fill_location_form(options_.batch_form, path, location.line) + "\n");
+      if (dbf::file_changed(path, "", location.file.time, location.file.size)) {
         exit_code_ = kExitFileChanged;
       }
     } else if (options_.editor) {
-      if (!offer_edit(*item, *location)) return;
+      if (!offer_edit(item, location)) return;
     } else {
       std::string line;
-      if (!location->type_text.empty()) line = location->type_text + " ";
-      line += item->name + ": " + path + "(" + std::to_string(location->line) + ")\n";
+      if (!location.type_text.empty()) line = location.type_text + " ";
+      line += item.name + ": " + path + "(" + std::to_string(location.line) + ")\n";
       print(line);
     }
     if (pattern_.kind == PatternKind::exact) return;

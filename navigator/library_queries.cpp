@@ -4,6 +4,7 @@
 
 #include "database/database_file_name.h"
 #include "database/message_sink.h"
+#include "database/table_damage.h"
 #include "navigator/navigator_database.h"
 #include "navigator/pattern.h"
 #include "platform/environment.h"
@@ -53,13 +54,11 @@ int Queries::location(const Pattern& pattern) {
   int result = kNotFound;
   for (std::uint32_t n = db_.search_text(NavTable::items, "NAME", pattern, 1); n != 0;
        n = db_.search_text(NavTable::items, "NAME", pattern, n + 1)) {
-    const std::optional<ItemRecord> item = db_.item(n);
-    if (!item) return result;
-    if (item->is_pseudo()) continue;
-    const std::optional<ItemLocation> where = db_.locate(*item);
-    if (!where) return result;
-    if (!where->located()) continue;
-    answer_.location = location_text(where->file, where->line);
+    const ItemRecord item = *db_.item(n);
+    if (item.is_pseudo()) continue;
+    const ItemLocation where = db_.locate(item);
+    if (!where.located()) continue;
+    answer_.location = location_text(where.file, where.line);
     result = kFound;
     if (pattern.kind == PatternKind::exact) return result;
   }
@@ -75,13 +74,10 @@ int Queries::names(bool first, bool defined_only) {
   const Pattern every{"", PatternKind::start};
   for (std::uint32_t n = db_.search_text(NavTable::items, "NAME", every, from); n != 0;
        n = db_.search_text(NavTable::items, "NAME", every, n + 1)) {
-    const std::optional<ItemRecord> item = db_.item(n);
-    if (!item) return kNotFound;
-    if (item->is_pseudo() || (defined_only && (item->status & kStatusDefined) == 0)) continue;
-    const std::optional<ItemLocation> where = db_.locate(*item);
-    if (!where) return kNotFound;
-    if (!where->located()) continue;
-    answer_.name = item->name;
+    const ItemRecord item = *db_.item(n);
+    if (item.is_pseudo() || (defined_only && (item.status & kStatusDefined) == 0)) continue;
+    if (!db_.locate(item).located()) continue;
+    answer_.name = item.name;
     state_.item = n;
     return kFound;
   }
@@ -93,25 +89,21 @@ int Queries::names(bool first, bool defined_only) {
 int Queries::called_items(const Pattern& pattern, bool first) {
   const std::uint32_t found = exact_item(pattern);
   if (found == 0) return kNotFound;
-  const std::optional<ItemRecord> caller = db_.item(found);
-  if (!caller) return kNotFound;
+  const ItemRecord caller = *db_.item(found);
   std::uint32_t from = 1;
   if (!first && state_.relation != 0) {
     if (!db_.relation(state_.relation)) return kNotFound;
     from = state_.relation + 1;
   }
-  for (std::uint32_t r = db_.search_number(NavTable::relations, "ID_D", caller->definition, from);
-       r != 0; r = db_.search_number(NavTable::relations, "ID_D", caller->definition, r + 1)) {
-    const std::optional<RelationRecord> call = db_.relation(r);
-    if (!call) return kNotFound;
-    if (!call->is_call) continue;  // a further definition: ID_D is an item there
-    const std::optional<ItemRecord> callee = db_.item(call->target);
-    if (!callee) return kNotFound;
-    const std::optional<ItemLocation> where = db_.locate(*callee);
-    if (!where) return kNotFound;
-    if (where->file.is_pseudo() || callee->is_pseudo()) continue;
-    answer_.name = callee->name;
-    answer_.location = location_text(where->file, where->line);
+  for (std::uint32_t r = db_.search_number(NavTable::relations, "ID_D", caller.definition, from);
+       r != 0; r = db_.search_number(NavTable::relations, "ID_D", caller.definition, r + 1)) {
+    const RelationRecord call = *db_.relation(r);
+    if (!call.is_call) continue;  // a further definition: ID_D is an item there
+    const ItemRecord callee = db_.item(Reference{NavTable::relations, r, "ID_S", call.target});
+    const ItemLocation where = db_.locate(callee);
+    if (where.file.is_pseudo() || callee.is_pseudo()) continue;
+    answer_.name = callee.name;
+    answer_.location = location_text(where.file, where.line);
     state_.relation = r;
     return kFound;
   }
@@ -133,15 +125,20 @@ int Queries::calling_items(const Pattern& pattern, bool first) {
   }
   for (std::uint32_t r = db_.search_number(NavTable::relations, "ID_S", called, from); r != 0;
        r = db_.search_number(NavTable::relations, "ID_S", called, r + 1)) {
-    const std::optional<RelationRecord> call = db_.relation(r);
-    if (!call) return kNotFound;
-    if (!call->is_call || call->definition == reported_definition) continue;
-    const std::uint32_t n = db_.search_number(NavTable::items, "ID_D", call->definition, 1);
-    if (n == 0) return kNotFound;
-    const std::optional<ItemRecord> caller = db_.item(n);
-    if (!caller) return kNotFound;
-    if (caller->is_pseudo()) continue;
-    answer_.name = caller->name;
+    const RelationRecord call = *db_.relation(r);
+    if (!call.is_call || call.definition == reported_definition) continue;
+    // The calling definition must be there, and some item must name it.
+    const Reference calling{NavTable::relations, r, "ID_D", call.definition};
+    db_.definition(calling);
+    const std::uint32_t n = db_.search_number(NavTable::items, "ID_D", call.definition, 1);
+    if (n == 0) {
+      db_.damaged(NavTable::relations,
+                  dbf::unnamed_definition(r, "ID_D", call.definition,
+                                          db_.table_path(NavTable::definitions)));
+    }
+    const ItemRecord caller = *db_.item(n);
+    if (caller.is_pseudo()) continue;
+    answer_.name = caller.name;
     state_.relation = r;
     return kFound;
   }
@@ -151,8 +148,7 @@ int Queries::calling_items(const Pattern& pattern, bool first) {
 int Queries::files(bool first) {
   for (std::uint32_t n = first ? 1 : state_.file + 1; n <= db_.record_count(NavTable::files); ++n) {
     const std::optional<FileRecord> file = db_.file(n);
-    if (!file) return kNotFound;
-    if (file->is_pseudo()) continue;
+    if (!file || file->is_pseudo()) continue;
     answer_.file = file->display_directory() + file->name;
     state_.file = n;
     return kFound;
@@ -160,26 +156,9 @@ int Queries::files(bool first) {
   return kNotFound;
 }
 
-}  // namespace
-
-std::optional<std::string> library_base_name(std::string_view database) {
-  const dbf::PathParts parts = dbf::split_path(database);
-  std::string name = parts.name;
-  if (!parts.extension.empty() && name.size() > 2) name.resize(name.size() - 2);
-  std::string base = parts.drive + parts.directory + name;
-  if (base.empty()) return std::nullopt;
-  return base;
-}
-
-int run_library_query(LibraryQuery query, std::string_view database, std::string_view name,
-                      SteppingState& state, LibraryAnswer& answer) {
-  std::optional<std::string> base = library_base_name(database);
-  if (!base) base = platform::get_environment("TRGNBASE").value_or("");
-  SilentSink sink;
-  std::unique_ptr<NavigatorDatabase> db = NavigatorDatabase::open(*base, sink);
-  if (db == nullptr) return kNotFound;
-  const Pattern pattern = prepare_pattern(name);
-  Queries queries(*db, state, answer);
+int run_query(LibraryQuery query, NavigatorDatabase& db, const Pattern& pattern,
+              SteppingState& state, LibraryAnswer& answer) {
+  Queries queries(db, state, answer);
   switch (query) {
     case LibraryQuery::location:
       // An empty name is no pattern: there is nothing to look for.
@@ -202,6 +181,34 @@ int run_library_query(LibraryQuery query, std::string_view database, std::string
       return queries.files(query == LibraryQuery::first_file);
   }
   return kNotFound;
+}
+
+
+}  // namespace
+
+std::optional<std::string> library_base_name(std::string_view database) {
+  const dbf::PathParts parts = dbf::split_path(database);
+  std::string name = parts.name;
+  if (!parts.extension.empty() && name.size() > 2) name.resize(name.size() - 2);
+  std::string base = parts.drive + parts.directory + name;
+  if (base.empty()) return std::nullopt;
+  return base;
+}
+
+int run_library_query(LibraryQuery query, std::string_view database, std::string_view name,
+                      SteppingState& state, LibraryAnswer& answer) {
+  std::optional<std::string> base = library_base_name(database);
+  if (!base) base = platform::get_environment("TRGNBASE").value_or("");
+  SilentSink sink;
+  std::unique_ptr<NavigatorDatabase> db = NavigatorDatabase::open(*base, sink);
+  if (db == nullptr) return kNotFound;
+  try {
+    return run_query(query, *db, prepare_pattern(name), state, answer);
+  } catch (const DamagedDatabase&) {
+    // No answer comes from a damaged database; the stepping state stays.
+    answer = LibraryAnswer{};
+    return kNotFound;
+  }
 }
 
 }  // namespace trg::nav

@@ -4,26 +4,13 @@
 #include <limits>
 
 #include "database/database_table.h"
+#include "database/table_damage.h"
 #include "database/table_layouts.h"
 #include "navigator/display_path.h"
 
 namespace trg::nav {
 
 namespace {
-
-// Record numbers and lines are unsigned 32-bit values; anything else in a field
-// is no valid reference and reads as 0, which no record has.
-std::uint32_t to_record_number(std::int64_t value) {
-  if (value < 0 || value > std::numeric_limits<std::uint32_t>::max()) return 0;
-  return static_cast<std::uint32_t>(value);
-}
-
-bool get_u32(const dbf::DbfTable& table, std::string_view field, std::uint32_t* value) {
-  std::int64_t number = 0;
-  if (!table.get_number(field, &number)) return false;
-  *value = to_record_number(number);
-  return true;
-}
 
 std::string_view trim_trailing_blanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -89,8 +76,53 @@ std::uint32_t NavigatorDatabase::record_count(NavTable which) const {
   return table(which).record_count();
 }
 
+const std::string& NavigatorDatabase::table_path(NavTable which) const {
+  return table(which).path();
+}
+
+void NavigatorDatabase::damaged(NavTable which, std::string_view damage) const {
+  throw DamagedDatabase{dbf::damaged_table_message(table(which).path(), damage)};
+}
+
 bool NavigatorDatabase::load(NavTable which, std::uint32_t number) {
-  return table(which).read_record(number);
+  dbf::DbfTable& t = table(which);
+  if (number == 0 || number > t.record_count()) return false;
+  if (!t.read_record(number)) damaged(which, dbf::unreadable_record(number));
+  return !t.record_deleted();
+}
+
+void NavigatorDatabase::follow(const Reference& reference, NavTable target) {
+  if (load(target, reference.number)) return;
+  const dbf::DbfTable& to = table(target);
+  if (reference.number == 0 || reference.number > to.record_count()) {
+    damaged(reference.table, dbf::missing_record(reference.record, reference.field,
+                                                 reference.number, to.path(), to.record_count()));
+  }
+  damaged(reference.table,
+          dbf::deleted_record(reference.record, reference.field, reference.number, to.path()));
+}
+
+std::int64_t NavigatorDatabase::number_field(NavTable which, std::string_view field) {
+  const dbf::DbfTable& t = table(which);
+  std::int64_t value = 0;
+  if (!t.get_number(field, &value)) damaged(which, dbf::invalid_number(t.current_record(), field));
+  return value;
+}
+
+// Record numbers and lines are unsigned 32-bit values; anything else is damage.
+std::uint32_t NavigatorDatabase::u32_field(NavTable which, std::string_view field) {
+  const std::int64_t value = number_field(which, field);
+  if (value < 0 || value > std::numeric_limits<std::uint32_t>::max()) {
+    damaged(which, dbf::invalid_number(table(which).current_record(), field));
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+std::string NavigatorDatabase::text_field(NavTable which, std::string_view field) {
+  const dbf::DbfTable& t = table(which);
+  std::string text;
+  if (!t.get_text(field, &text)) damaged(which, dbf::unreadable_record(t.current_record()));
+  return text;
 }
 
 std::uint32_t NavigatorDatabase::search_text(NavTable which, std::string_view field,
@@ -100,10 +132,8 @@ std::uint32_t NavigatorDatabase::search_text(NavTable which, std::string_view fi
   const int index = t.field_index(field);
   if (index < 0 || t.fields()[index].type != 'C') return 0;
   Pattern wanted{std::string(trim_trailing_blanks(pattern.text)), pattern.kind};
-  std::string text;
   for (std::uint32_t n = from == 0 ? 1 : from; n <= t.record_count(); ++n) {
-    if (!t.read_record(n) || !t.get_text(field, &text)) return 0;
-    if (wanted.matches(text)) return n;
+    if (load(which, n) && wanted.matches(text_field(which, field))) return n;
   }
   return 0;
 }
@@ -114,72 +144,101 @@ std::uint32_t NavigatorDatabase::search_number(NavTable which, std::string_view 
   field = trim_trailing_blanks(field);
   const int index = t.field_index(field);
   if (index < 0 || t.fields()[index].type != 'N') return 0;
-  std::int64_t stored = 0;
   for (std::uint32_t n = from == 0 ? 1 : from; n <= t.record_count(); ++n) {
-    if (!t.read_record(n) || !t.get_number(field, &stored)) return 0;
-    if (stored == value) return n;
+    if (load(which, n) && number_field(which, field) == value) return n;
   }
   return 0;
 }
 
-std::optional<ItemRecord> NavigatorDatabase::item(std::uint32_t number) {
+ItemRecord NavigatorDatabase::loaded_item(std::uint32_t number) {
+  constexpr NavTable kItems = NavTable::items;
   ItemRecord r;
   r.number = number;
-  if (!load(NavTable::items, number) || !items_->get_text("NAME", &r.name) ||
-      !get_u32(*items_, "ID_D", &r.definition) || !items_->get_number("STATUS", &r.status)) {
-    return std::nullopt;
-  }
+  r.name = text_field(kItems, "NAME");
+  r.definition = u32_field(kItems, "ID_D");
+  r.status = number_field(kItems, "STATUS");
   return r;
+}
+
+DefinitionRecord NavigatorDatabase::loaded_definition(std::uint32_t number) {
+  constexpr NavTable kDefinitions = NavTable::definitions;
+  DefinitionRecord r;
+  r.number = number;
+  r.type = u32_field(kDefinitions, "ID_N");
+  r.file = u32_field(kDefinitions, "ID_SRC");
+  r.line = u32_field(kDefinitions, "LINE");
+  return r;
+}
+
+RelationRecord NavigatorDatabase::loaded_relation(std::uint32_t number) {
+  constexpr NavTable kRelations = NavTable::relations;
+  RelationRecord r;
+  r.number = number;
+  r.is_call = text_field(kRelations, "TYPE") == "E";
+  r.definition = u32_field(kRelations, "ID_D");
+  r.target = u32_field(kRelations, "ID_S");
+  r.line = u32_field(kRelations, "LINE");
+  return r;
+}
+
+FileRecord NavigatorDatabase::loaded_file(std::uint32_t number) {
+  constexpr NavTable kFiles = NavTable::files;
+  FileRecord r;
+  r.number = number;
+  r.drive = text_field(kFiles, "DRIVE");
+  r.path = text_field(kFiles, "PATH");
+  r.name = text_field(kFiles, "FNAME");
+  r.time = number_field(kFiles, "FTIME");
+  r.size = number_field(kFiles, "SIZE");
+  return r;
+}
+
+std::optional<ItemRecord> NavigatorDatabase::item(std::uint32_t number) {
+  if (!load(NavTable::items, number)) return std::nullopt;
+  return loaded_item(number);
 }
 
 std::optional<DefinitionRecord> NavigatorDatabase::definition(std::uint32_t number) {
-  DefinitionRecord r;
-  r.number = number;
-  if (!load(NavTable::definitions, number) || !get_u32(*definitions_, "ID_N", &r.type) ||
-      !get_u32(*definitions_, "ID_SRC", &r.file) || !get_u32(*definitions_, "LINE", &r.line)) {
-    return std::nullopt;
-  }
-  return r;
+  if (!load(NavTable::definitions, number)) return std::nullopt;
+  return loaded_definition(number);
 }
 
 std::optional<RelationRecord> NavigatorDatabase::relation(std::uint32_t number) {
-  RelationRecord r;
-  r.number = number;
-  std::string type;
-  if (!load(NavTable::relations, number) || !relations_->get_text("TYPE", &type) ||
-      !get_u32(*relations_, "ID_D", &r.definition) || !get_u32(*relations_, "ID_S", &r.target) ||
-      !get_u32(*relations_, "LINE", &r.line)) {
-    return std::nullopt;
-  }
-  r.is_call = type == "E";
-  return r;
+  if (!load(NavTable::relations, number)) return std::nullopt;
+  return loaded_relation(number);
 }
 
 std::optional<FileRecord> NavigatorDatabase::file(std::uint32_t number) {
-  FileRecord r;
-  r.number = number;
-  if (!load(NavTable::files, number) || !files_->get_text("DRIVE", &r.drive) ||
-      !files_->get_text("PATH", &r.path) || !files_->get_text("FNAME", &r.name) ||
-      !files_->get_number("FTIME", &r.time) || !files_->get_number("SIZE", &r.size)) {
-    return std::nullopt;
-  }
-  return r;
+  if (!load(NavTable::files, number)) return std::nullopt;
+  return loaded_file(number);
 }
 
-std::optional<std::string> NavigatorDatabase::type_text(std::uint32_t number) {
-  std::string text;
-  if (!load(NavTable::types, number) || !types_->get_text("NAME", &text)) return std::nullopt;
-  return text;
+ItemRecord NavigatorDatabase::item(const Reference& reference) {
+  follow(reference, NavTable::items);
+  return loaded_item(reference.number);
 }
 
-std::optional<ItemLocation> NavigatorDatabase::locate(const ItemRecord& item_record) {
-  const std::optional<DefinitionRecord> def = definition(item_record.definition);
-  if (!def) return std::nullopt;
-  std::optional<std::string> type = type_text(def->type);
-  if (!type) return std::nullopt;
-  std::optional<FileRecord> where = file(def->file);
-  if (!where) return std::nullopt;
-  return ItemLocation{std::move(*type), std::move(*where), def->line};
+DefinitionRecord NavigatorDatabase::definition(const Reference& reference) {
+  follow(reference, NavTable::definitions);
+  return loaded_definition(reference.number);
+}
+
+FileRecord NavigatorDatabase::file(const Reference& reference) {
+  follow(reference, NavTable::files);
+  return loaded_file(reference.number);
+}
+
+std::string NavigatorDatabase::type_text(const Reference& reference) {
+  follow(reference, NavTable::types);
+  return text_field(NavTable::types, "NAME");
+}
+
+ItemLocation NavigatorDatabase::locate(const ItemRecord& item_record) {
+  const DefinitionRecord def =
+      definition(Reference{NavTable::items, item_record.number, "ID_D", item_record.definition});
+  std::string type = type_text(Reference{NavTable::definitions, def.number, "ID_N", def.type});
+  FileRecord where = file(Reference{NavTable::definitions, def.number, "ID_SRC", def.file});
+  return ItemLocation{std::move(type), std::move(where), def.line};
 }
 
 }  // namespace trg::nav

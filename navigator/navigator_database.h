@@ -1,8 +1,10 @@
 // The navigators' read-only view of an analysis database: five of the six tables
 // (the include table is not needed), searches over their fields and the lookups
 // that turn record numbers into names, types and locations.
-// Invariant: every lookup returns nothing rather than guess when a record cannot
-// be read; callers end the current query then.
+// Invariant: records marked deleted are never found, and every reference that a
+// lookup follows is checked; a record that cannot be read, a number field that
+// holds no valid number and a reference to a record that is not there all throw
+// DamagedDatabase, so that no query ever answers from a damaged database.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,22 @@ inline constexpr std::int64_t kStatusDefined = 0x1;
 inline constexpr std::int64_t kStatusCalled = 0x2;
 
 enum class NavTable { items, definitions, relations, files, types };
+
+// The damage that ended a query. `message` names the table and the damage, with
+// its line end ("error: KMBFE.DBF is damaged: record 4 refers in ID_S to record
+// 99, KMBFS.DBF holds 12\n").
+struct DamagedDatabase {
+  std::string message;
+};
+
+// A record number found in field `field` of record `record` of `table`, which
+// refers to a record of another table.
+struct Reference {
+  NavTable table = NavTable::items;
+  std::uint32_t record = 0;
+  std::string_view field;
+  std::uint32_t number = 0;
+};
 
 struct ItemRecord {  // FS
   std::uint32_t number = 0;
@@ -85,32 +103,59 @@ class NavigatorDatabase {
   static std::unique_ptr<NavigatorDatabase> open(std::string_view base_name,
                                                  dbf::DbfMessageSink& sink);
 
-  // The number of the first record at or after `from` (1-based) whose C field
-  // `field` matches `pattern`, or whose N field equals `value`; 0 when none does,
-  // when the field is missing or of the other type, or when a record cannot be
-  // read or decoded. Field names may carry trailing blanks.
+  // The number of the first record at or after `from` (1-based), not marked
+  // deleted, whose C field `field` matches `pattern`, or whose N field equals
+  // `value`; 0 when none does, or when the field is missing or of the other
+  // type. Field names may carry trailing blanks. Throws DamagedDatabase when a
+  // record cannot be read or the N field holds no valid number.
   std::uint32_t search_text(NavTable table, std::string_view field, const Pattern& pattern,
                             std::uint32_t from);
   std::uint32_t search_number(NavTable table, std::string_view field, std::int64_t value,
                               std::uint32_t from);
 
+  // Record `number` of a table; nullopt when the table has no such record or it
+  // is marked deleted. Throws DamagedDatabase when it cannot be read or one of
+  // its number fields holds no valid number.
   std::optional<ItemRecord> item(std::uint32_t number);
   std::optional<DefinitionRecord> definition(std::uint32_t number);
   std::optional<RelationRecord> relation(std::uint32_t number);
   std::optional<FileRecord> file(std::uint32_t number);
-  std::optional<std::string> type_text(std::uint32_t number);
 
-  // The definition, type text and file of `item`; nullopt when one of the records
-  // cannot be read.
-  std::optional<ItemLocation> locate(const ItemRecord& item);
+  // The record that `reference` names; throws DamagedDatabase when there is no
+  // such record, it is marked deleted, or it is damaged itself.
+  ItemRecord item(const Reference& reference);
+  DefinitionRecord definition(const Reference& reference);
+  FileRecord file(const Reference& reference);
+  std::string type_text(const Reference& reference);
+
+  // The definition, type text and file of `item`; throws DamagedDatabase when one
+  // of the references cannot be followed.
+  ItemLocation locate(const ItemRecord& item);
+
+  // Throws DamagedDatabase for `damage` in table `which` ("record 4 ...").
+  [[noreturn]] void damaged(NavTable which, std::string_view damage) const;
 
   std::uint32_t record_count(NavTable table) const;
+  // The file of the table, as opened (for messages).
+  const std::string& table_path(NavTable table) const;
 
  private:
   NavigatorDatabase() = default;
   dbf::DbfTable& table(NavTable which) const;
-  // Reads record `number` of `which`; false when it cannot be read.
+  // Reads record `number` of `which`: false when the table has no such record
+  // or it is marked deleted; throws when it cannot be read.
   bool load(NavTable which, std::uint32_t number);
+  // Loads the record `reference` names, or throws.
+  void follow(const Reference& reference, NavTable target);
+  // The number in field `field` of the loaded record of `which`, or throws.
+  std::int64_t number_field(NavTable which, std::string_view field);
+  std::uint32_t u32_field(NavTable which, std::string_view field);
+  std::string text_field(NavTable which, std::string_view field);
+
+  ItemRecord loaded_item(std::uint32_t number);
+  DefinitionRecord loaded_definition(std::uint32_t number);
+  RelationRecord loaded_relation(std::uint32_t number);
+  FileRecord loaded_file(std::uint32_t number);
 
   std::unique_ptr<dbf::DbfTable> items_;
   std::unique_ptr<dbf::DbfTable> definitions_;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/fixture_database.h"
+#include "tests/support/table_patch.h"
 #include "tests/support/temp_dir.h"
 
 namespace trg::nav {
@@ -83,15 +86,91 @@ TEST(NavigatorDatabase, LocatesDefinitionsFirstCallsAndNothingInThePseudoFile) {
     SCOPED_TRACE(c.item);
     const auto item = db->item(c.item);
     ASSERT_TRUE(item);
-    const auto location = db->locate(*item);
-    ASSERT_TRUE(location);
-    EXPECT_EQ(location->located(), c.located);
-    EXPECT_EQ(location->type_text, c.type);
-    EXPECT_EQ(location->file.display_path(), c.path);
-    EXPECT_EQ(location->file.is_pseudo(), !c.located);
-    EXPECT_EQ(location->line, c.line);
+    const ItemLocation location = db->locate(*item);
+    EXPECT_EQ(location.located(), c.located);
+    EXPECT_EQ(location.type_text, c.type);
+    EXPECT_EQ(location.file.display_path(), c.path);
+    EXPECT_EQ(location.file.is_pseudo(), !c.located);
+    EXPECT_EQ(location.line, c.line);
   }
   EXPECT_FALSE(db->item(6));
+}
+
+// Tables written by small_program: FS 1 <possible error?>, 2 ABC, 3 ABCD, 4 LIBF,
+// 5 XYZ; FD numbered alike (five bodies); FE 1 ABC's call of XYZ, 2 of LIBF; FF 1
+// the pseudo file, 2 a.f; FN 1 "", 2 SUBROUTINE, 3 INTEGER FUNCTION.
+TEST(NavigatorDatabase, ADamagedReferenceOrNumberEndsTheQueryWithItsDamageNamed) {
+  struct Case {
+    const char* name;
+    const char* table;  // the file under db/ to damage
+    std::uint32_t record;
+    const char* field;  // nullptr: mark the record deleted
+    const char* value;
+    std::function<void(NavigatorDatabase&)> query;
+    const char* damaged;  // the table named
+    const char* damage;   // with the directory of its tables for %s
+  };
+  auto locate = [](std::uint32_t item) {
+    return [item](NavigatorDatabase& db) { db.locate(*db.item(item)); };
+  };
+  const Case cases[] = {
+      {"garbage in a reference", "PFS.DBF", 2, "ID_D", "1x", locate(2), "PFS.DBF",
+       "record 2 holds no valid number in ID_D"},
+      {"a negative line", "PFD.DBF", 2, "LINE", "-3", locate(2), "PFD.DBF",
+       "record 2 holds no valid number in LINE"},
+      {"a body beyond the table", "PFS.DBF", 5, "ID_D", "99", locate(5), "PFS.DBF",
+       "record 5 refers in ID_D to record 99, %sPFD.DBF holds 5"},
+      {"a file beyond the table", "PFD.DBF", 2, "ID_SRC", "3", locate(2), "PFD.DBF",
+       "record 2 refers in ID_SRC to record 3, %sPFF.DBF holds 2"},
+      {"type 0", "PFD.DBF", 3, "ID_N", "0", locate(3), "PFD.DBF",
+       "record 3 refers in ID_N to record 0, %sPFN.DBF holds 3"},
+      {"a deleted body", "PFD.DBF", 2, nullptr, "", locate(2), "PFS.DBF",
+       "record 2 refers in ID_D to record 2 of %sPFD.DBF, which is deleted"},
+      {"a search over garbage", "PFE.DBF", 2, "ID_D", "x",
+       [](NavigatorDatabase& db) { db.search_number(NavTable::relations, "ID_D", 3, 1); },
+       "PFE.DBF", "record 2 holds no valid number in ID_D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_TRUE(small_program(dir).write(dir / "db/P"));
+    const std::string tables = dir / "db/";
+    if (c.field != nullptr) {
+      trg::testing::patch_field(tables + c.table, c.record, c.field, c.value);
+    } else {
+      trg::testing::mark_deleted(tables + c.table, c.record);
+    }
+    CaptureSink sink;
+    auto db = NavigatorDatabase::open(dir / "db/P", sink);
+    ASSERT_NE(db, nullptr) << sink.text_;
+    std::string damage = c.damage;
+    if (const std::size_t at = damage.find("%s"); at != std::string::npos) {
+      damage.replace(at, 2, tables);
+    }
+    try {
+      c.query(*db);
+      ADD_FAILURE() << "no damage reported";
+    } catch (const DamagedDatabase& e) {
+      EXPECT_EQ(e.message, "error: " + tables + c.damaged + " is damaged: " + damage + "\n");
+    }
+  }
+}
+
+TEST(NavigatorDatabase, DeletedRecordsAreNeverFound) {
+  TempDir dir;
+  ASSERT_TRUE(small_program(dir).write(dir / "db/P"));
+  trg::testing::mark_deleted(dir / "db/PFS.DBF", 2);  // ABC
+  trg::testing::mark_deleted(dir / "db/PFE.DBF", 1);  // ABC's call of XYZ
+  CaptureSink sink;
+  auto db = NavigatorDatabase::open(dir / "db/P", sink);
+  ASSERT_NE(db, nullptr) << sink.text_;
+  EXPECT_EQ(db->search_text(NavTable::items, "NAME", prepare_pattern("abc"), 1), 0u);
+  EXPECT_EQ(db->search_text(NavTable::items, "NAME", prepare_pattern("abc*"), 1), 3u);
+  EXPECT_EQ(db->search_number(NavTable::items, "ID_D", 2, 1), 0u);
+  EXPECT_EQ(db->search_number(NavTable::relations, "ID_D", 2, 1), 2u);
+  EXPECT_FALSE(db->item(2));
+  EXPECT_FALSE(db->relation(1));
+  EXPECT_TRUE(db->item(3));
 }
 
 TEST(NavigatorDatabase, OpensTheWidenedLayoutAndDefaultNamesInADirectory) {

@@ -93,7 +93,14 @@ void run(std::span<const std::string> arguments, ConsoleOutput& output, int& exi
     return;
   }
   ConsoleNavigator navigator(*db, options, pattern, editor_form(options), output, exit_code);
-  navigator.run();
+  try {
+    navigator.run();
+  } catch (const DamagedDatabase& damage) {
+    // Whatever was found before is no answer from a damaged database.
+    exit_code = kExitNotFound;
+    output.write(damage.message);
+    output.write("error reading database\n");
+  }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "platform/file_system.h"
 #include "tests/e2e/navigator/navigator_program.h"
 #include "tests/support/run_program.h"
+#include "tests/support/table_patch.h"
 
 namespace trg {
 namespace {
@@ -227,6 +230,61 @@ TEST_F(TrgnTest, DatabaseNames) {
     SCOPED_TRACE(c.name);
     const ProgramResult r = trgn(c.arguments, root, "", c.environment);
     EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+// The fixture's tables: FS holds, in name order, 1 <possible error?>, 2 ADDUP,
+// 3 CLEAR, 4 EXTLIB, 5 EXTRN, 6 INIT, 7 MAIN, 8 NORM, 9 ODD, 10 REPORT, 11 SOLVE1,
+// ..., 15 STEPB; STEPB shares STEP's body, so FD holds 14 records of 50 bytes
+// after a header of 290 bytes. FE 1 and 2 are INIT's calls, 3 to 9 MAIN's (REPORT
+// last).
+TEST_F(TrgnTest, ADamagedDatabaseIsReportedNeverFound) {
+  const std::string db = program_.base();
+  struct Case {
+    std::string name;
+    std::function<void()> damage;
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  auto garbage_in_every_item = [db] {
+    for (std::uint32_t n = 1; n <= 15; ++n) {
+      trg::testing::patch_field(db + "FS.DBF", n, "ID_D", "#@!");
+    }
+  };
+  const Case cases[] = {
+      {"garbage in the ID fields", garbage_in_every_item, {"solve*"},
+       "error: " + db + "FS.DBF is damaged: record 11 holds no valid number in ID_D\n"
+       "error reading database\n"},
+      {"garbage met in batch mode", garbage_in_every_item, {"-b", "report"},
+       "error: " + db + "FS.DBF is damaged: record 10 holds no valid number in ID_D\n"
+       "error reading database\n"},
+      {"a call from a definition beyond the table",
+       [db] { trg::testing::patch_field(db + "FE.DBF", 9, "ID_D", "999"); }, {"-RREPORT"},
+       "error: " + db + "FE.DBF is damaged: record 9 refers in ID_D to record 999, " + db +
+           "FD.DBF holds 14\nerror reading database\n"},
+      {"a table shorter than its header says",
+       [db] {
+         const std::string table = db + "FD.DBF";
+         std::filesystem::resize_file(table, std::filesystem::file_size(table) - 30);
+       },
+       {"report"},
+       "error: " + db + "FD.DBF is damaged: the header counts 14 records, the file holds 13\n"
+       "error opening database\n"},
+      {"a deleted item", [db] { trg::testing::mark_deleted(db + "FS.DBF", 10); }, {"report"},
+       "'REPORT' not found\n"},
+  };
+  std::vector<std::pair<std::string, std::string>> pristine;
+  for (const char* table : {"FS", "FD", "FE", "FF", "FN"}) {
+    const std::string path = db + table + ".DBF";
+    pristine.emplace_back(path, read_file(path));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [path, bytes] : pristine) std::ofstream(path, std::ios::binary) << bytes;
+    c.damage();
+    const ProgramResult r = query(c.arguments);
+    EXPECT_EQ(r.status, 100);
     EXPECT_EQ(r.out, c.out);
   }
 }

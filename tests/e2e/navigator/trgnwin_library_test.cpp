@@ -8,6 +8,7 @@
 
 #include "tests/e2e/navigator/navigator_program.h"
 #include "tests/support/run_program.h"
+#include "tests/support/table_patch.h"
 
 namespace trg {
 namespace {
@@ -102,6 +103,31 @@ TEST_F(TrgnwinTest, CalledAndCallingItems) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     EXPECT_EQ(client(c.arguments), c.out);
   }
+}
+
+// The same damages as trgn's (see trgn_process_test.cpp for the record numbers)
+// give no answer at all; the library keeps its return codes.
+TEST_F(TrgnwinTest, ADamagedDatabaseGivesNoAnswer) {
+  const std::string db = program_.base();
+  for (std::uint32_t n = 1; n <= 15; ++n) {
+    trg::testing::patch_field(db + "FS.DBF", n, "ID_D", "#@!");
+  }
+  EXPECT_EQ(client({db, "location", "solve*"}), "100|\n");
+  EXPECT_EQ(client({db, "names"}), "100|\n");
+  // Every file record is whole: the file list stays.
+  EXPECT_EQ(client({db, "next-file-first"}), "101|" + s_ + "init.f\n");
+}
+
+TEST_F(TrgnwinTest, DeletedRecordsAreNotThere) {
+  const std::string db = program_.base();
+  trg::testing::mark_deleted(db + "FS.DBF", 10);  // REPORT
+  trg::testing::mark_deleted(db + "FE.DBF", 3);   // MAIN's call of INIT
+  EXPECT_EQ(client({db, "location", "report"}), "100|\n");
+  EXPECT_EQ(client({db, "calling", "INIT"}), "100|\n");
+  // MAIN's call of REPORT now refers to a deleted item: damage, no answer.
+  EXPECT_EQ(client({db, "called", "main"}),
+            "101|SOLVE1|" + s_ + "solve.f 1\n101|SOLVE2|" + s_ + "solve.f 6\n101|STEPB|" + s_ +
+                "solve.f 12\n101|EXTRN|" + s_ + "main.f 7\n100||\n");
 }
 
 TEST_F(TrgnwinTest, DatabaseNames) {
