@@ -11,17 +11,17 @@
 #include "platform/file_system.h"
 #include "platform/ignore_case.h"
 #include "platform/keyboard.h"
-#include "platform/process.h"
+#include "platform/command_runner.h"
 
 namespace trg::nav {
 
 namespace {
 
-// The path as one shell word. A relative name that starts with '-' gets "./" so
-// that the editor cannot take it for an option.
+// A relative name that starts with '-' gets "./" so that the editor cannot take
+// it for an option.
 std::string path_word(const std::string& path) {
-  if (path.starts_with('-')) return platform::shell_quote("./" + path);
-  return platform::shell_quote(path);
+  if (path.starts_with('-')) return "./" + path;
+  return path;
 }
 
 }  // namespace
@@ -163,11 +163,16 @@ bool ConsoleNavigator::offer_edit(const ItemRecord& item, const ItemLocation& lo
   } else {
     print("error, file '" + path + "' not found\n");
   }
-  const std::string command = fill_location_form(editor_form_, path_word(on_disk), location.line);
+  const std::vector<std::string> command =
+      platform::fill_command_template(editor_form_, path_word(on_disk), location.line);
   if (!command.empty()) {
     output_.flush();
     std::fflush(stdout);
-    platform::run_shell_command(command);
+    int error = 0;
+    if (platform::run_command(command, &error) < 0) {
+      print("error - cannot start '" + command.front() + "': " + platform::error_text(error) +
+            "\n");
+    }
   }
   return true;
 }

@@ -1,6 +1,7 @@
-// Filling a user's form ("%s %d", "TAGS:%d:%s", "vi +%d %s") with a path and a
-// line: the batch lines of trgn -b and the editor command of trgn -e. The form is
-// never handed to printf, so a stray '%' in it cannot read arguments that are not there.
+// Filling a user's form ("%s %d", "TAGS:%d:%s") with a path and a line: the batch
+// lines of trgn -b. The form is never handed to printf, so a stray '%' in it
+// cannot read arguments that are not there. (The editor command of trgn -e is
+// filled word by word by platform/command_runner.h and never reaches a shell.)
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,7 @@ namespace trg::nav {
 
 // Every "%s" becomes `path`, every "%d" `line` and "%%" a single '%'; other text,
 // other '%' sequences included, stays as written. A form without "%s" and "%d"
-// gives the form, a blank and the path. An empty form gives "". The caller quotes
-// `path` first when the result is run by a shell.
+// gives the form, a blank and the path. An empty form gives "".
 std::string fill_location_form(std::string_view form, std::string_view path, std::uint32_t line);
 
 }  // namespace trg::nav

@@ -353,6 +353,32 @@ TEST_F(TrgnTest, EditorAsksAgainForChangedFilesAndStartsForMissingOnes) {
   EXPECT_EQ(editor_log(), s_ + "solve.f:6\n" + s_ + "init.f:1\n");
 }
 
+// The editor template is split into words before the path goes in: a file name
+// full of shell syntax reaches the editor as one argument and runs nothing, also
+// when the template puts %s in quotes of its own.
+TEST_F(TrgnTest, EditorTemplatesNeverReachAShell) {
+  const trg::testing::TempDir dir;
+  const std::string name = "y$(touch INJECTED).f";
+  dir.write(name, "      SUBROUTINE Y\n      END\n");
+  ASSERT_EQ(trg::testing::run_program(TRG_BINARY, {"-GP", name}, dir.path()).status, 0);
+  const std::string script = editor();
+  for (const std::string& form :
+       {script + " \"%s\" +%d", script + " '%s' +%d", script + " %s +%d"}) {
+    SCOPED_TRACE(form);
+    const ProgramResult r = trgn({"-fP", "-e", "-E" + form, "y"}, dir.path(), "y");
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.out, "'Y' found - edit? (Y[es] N[o] Q[uit]) Y\n");
+    EXPECT_EQ(editor_log(), name + "\n+1\n");
+    std::filesystem::remove(program_ / "editor.log");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "INJECTED"));
+
+  // An editor that cannot be started is named.
+  const ProgramResult r = trgn({"-fP", "-e", "-E/nonexistent/vi +%d %s", "y"}, dir.path(), "y");
+  EXPECT_EQ(r.out, "'Y' found - edit? (Y[es] N[o] Q[uit]) Y\n"
+                   "error - cannot start '/nonexistent/vi': No such file or directory\n");
+}
+
 TEST_F(TrgnTest, EditorCommandFromTheEnvironment) {
   const std::string script = editor();
   struct Case {
