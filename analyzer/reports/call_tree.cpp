@@ -11,6 +11,10 @@ using model::Item;
 
 namespace {
 
+// Where the walk leaves out what it cannot or may not draw.
+constexpr std::string_view kNestingLimitNote = "  ...nesting limit of 10000 levels reached";
+constexpr std::string_view kStoppedNote = "  ...stopped on request";
+
 bool defined_or_called(const Item& item) {
   return (item.body->status & (model::kStatusDefined | model::kStatusCalled)) != 0;
 }
@@ -54,7 +58,9 @@ struct CallTree::Frame {
 };
 
 CallTree::CallTree(ReportContext& context, std::vector<TreeRendering*> renderings)
-    : context_(context), renderings_(std::move(renderings)) {}
+    : context_(context),
+      renderings_(std::move(renderings)),
+      stop_standing_(context.pump.stop_requested()) {}
 
 CallTree::~CallTree() = default;
 
@@ -139,6 +145,58 @@ unsigned CallTree::start_tree_line(bool full) {
   return column;
 }
 
+void CallTree::write_nesting_limit_note(unsigned column) {
+  const FrameChars& chars = context_.options.tree_chars;
+  std::string& line = line_start_;
+  line.assign(1, '\n');
+  unsigned at = 0;
+  for (unsigned i = 0; i <= tree_depth_; ++i) {
+    if (tree_levels_[i].column > at) {
+      line.append(tree_levels_[i].column - at, ' ');
+      at = tree_levels_[i].column;
+    }
+    if (tree_levels_[i].open) {
+      line += chars[FrameChars::kVertical];
+    } else {
+      line += ' ';
+    }
+    ++at;
+  }
+  if (column > at) line.append(column - at, ' ');
+  context_.out.write(line);
+  context_.out.write(kNestingLimitNote);
+  for (TreeRendering* r : renderings_) r->nesting_limit_note(tree_depth_ + 1);
+}
+
+void CallTree::show_progress() {
+  const std::uint64_t size = context_.out.bytes_written() - section_start_;
+  if (size < next_progress_) return;
+  next_progress_ = (size / progress_step_ + 1) * progress_step_;
+  const unsigned long megabytes = static_cast<unsigned long>(size >> 20);
+  context_.messages.screen("%s: %lu MB written\n",
+                           context_.options.called_by ? "called-by hierarchy"
+                                                      : "calltree hierarchy",
+                           megabytes);
+}
+
+bool CallTree::ends_early(bool in_walk) {
+  context_.pump.pump();
+  show_progress();
+  if (stopped_ || stop_standing_ || !context_.pump.stop_requested()) return stopped_;
+  stopped_ = true;
+  if (in_walk) {
+    start_tree_line(true);
+    context_.out.write(kStoppedNote);
+    for (TreeRendering* r : renderings_) r->stopped_note(tree_depth_);
+  } else {
+    write_header();
+    context_.out.write(kStoppedNote);
+    context_.out.write("\n\n");
+    for (TreeRendering* r : renderings_) r->stopped_note(0);
+  }
+  return true;
+}
+
 void CallTree::write_header() {
   if (header_written_) return;
   header_written_ = true;
@@ -152,10 +210,12 @@ void CallTree::write_header() {
   context_.messages.screen("writing function %s\n", called_by ? "called-by hierarchy (option -R)"
                                                               : "calltree hierarchy");
   for (TreeRendering* r : renderings_) r->begin_section();
+  section_start_ = context_.out.bytes_written();
+  next_progress_ = progress_step_;
 }
 
 void CallTree::print_tree_root(Item& item) {
-  context_.pump.pump();
+  if (ends_early(false)) return;
   write_header();
   OutputFile& out = context_.out;
   print_item_head(out, item);
@@ -229,7 +289,7 @@ void CallTree::walk_tree(Item& root) {
     }
 
     // The pump reads the clock: once every few dozen entries is often enough.
-    if ((++entries_drawn_ & 63) == 0) context_.pump.pump();
+    if ((++entries_drawn_ & 63) == 0 && ends_early(true)) break;
     const std::size_t i = frame.index;
     Item& entry = *frame.entries[i];
     const model::FunctionBody& body = *entry.body;
@@ -278,14 +338,18 @@ void CallTree::walk_tree(Item& root) {
 
     print_item_details(context_, entry);
     for (TreeRendering* r : renderings_) r->entry(tree_depth_, last, entry, true);
-    if (draws_below(entry) && tree_depth_ + 1 <= options.max_nesting) {
-      unsigned column = frame.column;
-      tree_path_.push_back(&entry);
-      on_path_.insert(&entry);
-      ++tree_depth_;
-      tree_levels_[tree_depth_] = Level{column + 3, true};
-      push_frame(entry);  // `frame` is not used after this: the pool may move
-      continue;
+    if (draws_below(entry)) {
+      if (tree_depth_ + 1 <= options.max_nesting) {
+        unsigned column = frame.column;
+        tree_path_.push_back(&entry);
+        on_path_.insert(&entry);
+        ++tree_depth_;
+        tree_levels_[tree_depth_] = Level{column + 3, true};
+        push_frame(entry);  // `frame` is not used after this: the pool may move
+        continue;
+      }
+      // A limit the user set with -d cuts silently; the level table's own is said.
+      if (tree_depth_ + 1 >= kLevels) write_nesting_limit_note(frame.column + 3);
     }
     ++frame.index;
   }
@@ -315,6 +379,7 @@ void CallTree::dump_files() {
         if (body.file == file && (body.status & model::kStatusDefined) && body.xref_number == 0 &&
             !ignored(*item) && !item->is_pseudo()) {
           print_tree_root(*item);
+          if (stopped_) break;
         }
       }
     }
@@ -337,6 +402,7 @@ void CallTree::print_call_tree() {
         all = true;
       } else if (Item* item = model.find_item(name)) {
         print_tree_root(*item);
+        if (stopped_) break;
       }
     }
   }
@@ -361,6 +427,7 @@ void CallTree::print_call_tree() {
   }
 
   for (Item* item : index) {
+    if (stopped_) break;
     const model::FunctionBody& body = *item->body;
     const bool defined = (body.status & model::kStatusDefined) != 0;
     bool root = (options.list_all && body.status != model::kStatusDeclared) ||

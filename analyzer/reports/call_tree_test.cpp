@@ -252,6 +252,79 @@ TEST_F(CallTreeTest, NestingLimitAndIgnoreList) {
             " + SUBROUTINE D  (3) <DC> <A.FOR, 40>\n\n\n");
 }
 
+// The level table holds depths 0 to 9999. S1 (depth 0) to S10000 (depth 9999)
+// form a chain; S9999 calls S10000 and then LAST, so the level of depth 9999 stays
+// open below S10000. Depth d branches stand at column 1 + 3d.
+TEST_F(CallTreeTest, TheNestingLimitIsMarkedWhereTheTreeIsCut) {
+  model::SourceFile* a = build.source("/src/A.FOR");
+  Item* caller = build.define(a, 1, "PROGRAM", "MAIN");
+  for (unsigned k = 1; k <= 10001; ++k) {
+    const std::string name = "S" + std::to_string(k);
+    build.call(caller, k, name);
+    if (k == 10000) build.call(caller, k, "LAST");
+    caller = build.define(a, k + 1, "SUBROUTINE", name);
+  }
+  options.start_mode = true;
+  const std::string text = render(false);
+  const std::string cut_entry =
+      "\n" + std::string(29998, ' ') + "+ SUBROUTINE S10000  (10001) <DC> <A.FOR, 10001>";
+  const std::string note =
+      "\n" + std::string(29998, ' ') + "|  " + "  ...nesting limit of 10000 levels reached";
+  const std::string next = "\n" + std::string(29998, ' ') + "+ LAST  (10002) <C> <?>\n\n";
+  const std::string new_root = "SUBROUTINE S10001  (10003) <DC> <A.FOR, 10002>\n\n\n";
+  // (A limit set with -d cuts silently: see NestingLimitAndIgnoreList.)
+  EXPECT_NE(text.find(cut_entry + note + next + new_root), std::string::npos);
+}
+
+// MAIN calls A1 to A200; the pump dispatches at each root and every 64 entries.
+TEST_F(CallTreeTest, AStopRequestedDuringTheTreeEndsItWithANote) {
+  model::SourceFile* a = build.source("/src/A.FOR");
+  Item* main = build.define(a, 1, "PROGRAM", "MAIN");
+  for (unsigned k = 1; k <= 200; ++k) build.call(main, k + 1, "A" + std::to_string(k));
+  build.define(a, 300, "SUBROUTINE", "OTHER");
+  options.start_mode = true;
+  host.clock_.step_ms = 1000;  // every pump call dispatches
+  int dispatches = 0;
+  host.events_.on_dispatch = [&] {
+    if (++dispatches == 2) host.requests().stop = true;
+    return true;
+  };
+  std::string expected = "PROGRAM MAIN  (1) <D> <A.FOR, 1>";
+  for (unsigned k = 1; k <= 63; ++k) {
+    expected += "\n + A" + std::to_string(k) + "  (" + std::to_string(k + 1) + ") <C> <?>";
+  }
+  expected += "\n   ...stopped on request\n\n\n";  // no further roots (OTHER)
+  EXPECT_EQ(tree(), expected);
+
+  // A stop that was standing when the section began was for the file pass.
+  restart();
+  host.events_.on_dispatch = nullptr;
+  const std::string full = tree();
+  EXPECT_EQ(full.find("stopped"), std::string::npos);
+  EXPECT_NE(full.find("SUBROUTINE OTHER  (202)"), std::string::npos);
+}
+
+// A chain of 1000 routines indents to 3000 columns: about 1.5 MB of tree.
+TEST_F(CallTreeTest, AGrowingTreeShowsItsSizeOnTheScreen) {
+  model::SourceFile* a = build.source("/src/A.FOR");
+  Item* caller = build.define(a, 1, "PROGRAM", "MAIN");
+  for (unsigned k = 1; k <= 1000; ++k) {
+    const std::string name = "S" + std::to_string(k);
+    build.call(caller, k, name);
+    caller = build.define(a, k + 1, "SUBROUTINE", name);
+  }
+  options.start_mode = true;
+  build.model.build_item_index();
+  host.screen_.take();
+  render_with([&](ReportContext& context) {
+    CallTree tree(context);
+    tree.set_progress_step(std::uint64_t{1} << 20);
+    tree.print_call_tree();
+  });
+  EXPECT_EQ(host.screen_.take(),
+            "writing function calltree hierarchy\ncalltree hierarchy: 1 MB written\n");
+}
+
 TEST_F(CallTreeTest, TopmostStartAndSearchedNames) {
   model::SourceFile* a = build.source("/src/A.FOR");
   Item* w = build.define(a, 1, "SUBROUTINE", "W");

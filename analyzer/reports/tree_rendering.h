@@ -23,6 +23,12 @@ class TreeRendering {
   virtual void recursive_note(unsigned xref_number) = 0;
   // A separator line between the subtrees of one list.
   virtual void separator(unsigned depth) = 0;
+  // The entries below the last entry are not drawn: the nesting limit is reached
+  // (`depth` is that of the entries that would follow). Renderings that draw no
+  // such note need not override it.
+  virtual void nesting_limit_note(unsigned /*depth*/) {}
+  // The tree ends early on a stop request, before the entry at `depth`.
+  virtual void stopped_note(unsigned /*depth*/) {}
   // The root's tree is complete.
   virtual void end_root() = 0;
 };

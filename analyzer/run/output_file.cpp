@@ -19,6 +19,7 @@ bool OutputFile::open(const std::string& name, Mode mode, std::size_t buffer_siz
   std::setvbuf(stream, nullptr, _IONBF, 0);
   block_size_ = buffer_size;
   pending_.reserve(buffer_size);
+  drained_ = 0;
   stream_ = stream;
   name_ = name;
   return true;
@@ -27,6 +28,7 @@ bool OutputFile::open(const std::string& name, Mode mode, std::size_t buffer_siz
 void OutputFile::adopt(std::FILE* stream, std::string name) {
   discard();
   block_size_ = 0;
+  drained_ = 0;
   stream_ = stream;
   name_ = std::move(name);
 }
@@ -51,6 +53,7 @@ void OutputFile::drain() {
   if (pending_.empty()) return;
   // Only this thread writes to the stream: the unlocked calls spare the lock.
   ::fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_);
+  drained_ += pending_.size();
   pending_.clear();
   if (::ferror_unlocked(stream_)) on_error_->on_write_error(*this);
 }

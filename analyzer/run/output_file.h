@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ class OutputFile {
 
   bool is_open() const { return stream_ != nullptr; }
   const std::string& name() const { return name_; }
+  // The bytes written since open(), pending ones included (for progress displays).
+  std::uint64_t bytes_written() const { return drained_ + pending_.size(); }
 
   void write(std::string_view text);
   // The number in decimal, as "%lu" prints it.
@@ -62,6 +65,7 @@ class OutputFile {
   std::string name_;
   std::size_t block_size_ = 0;  // 0: every write goes out at once
   std::string pending_;         // text not yet handed to the stream
+  std::uint64_t drained_ = 0;   // bytes handed to the stream
 };
 
 }  // namespace trg

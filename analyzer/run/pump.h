@@ -26,6 +26,10 @@ class Pump {
   // Pumps until `ms` milliseconds have passed.
   void wait_pumping(unsigned ms);
 
+  // True once the host asked to stop (the file pass ends; a report in progress
+  // may end early). Read without pumping.
+  bool stop_requested() const { return requests_.stop; }
+
   // Starts the gate again, so that the next call dispatches (a new run).
   void reset() { last_tick_ = 0; gate_open_ = true; }
 
