@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "database/field_encoding.h"
+#include "platform/directory_cache.h"
 
 namespace trg::dbf {
 
@@ -81,6 +82,8 @@ bool DbfTable::create(const std::string& path, std::span<const FieldDef> fields,
     ok = false;
     error_number = errno;
   }
+  // The file may be new: later case-insensitive lookups must see it.
+  platform::note_directory_changed(path);
   if (!ok) return set_failure(failure, DbfError::write_failed, error_number);
   if (failure != nullptr) *failure = DbfFailure{};
   return true;

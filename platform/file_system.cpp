@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/directory_cache.h"
 #include "platform/ignore_case.h"
 
 #include <dirent.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace trg::platform {
 
@@ -45,7 +47,11 @@ std::string current_directory() {
 }
 
 bool change_directory(const std::string& path, std::string* error) {
-  if (::chdir(path.c_str()) == 0) return true;
+  if (::chdir(path.c_str()) == 0) {
+    // Listings are kept by the names the run used, relative ones included.
+    forget_directory_listings();
+    return true;
+  }
   if (error != nullptr) *error = error_text(errno);
   return false;
 }
@@ -120,15 +126,11 @@ std::string resolve_case(const std::string& path) {
     std::string candidate = resolved + component;
     if (!lost && !exists(candidate) && component != "." && component != "..") {
       const std::string parent = resolved.empty() ? std::string(".") : resolved;
-      bool found = false;
-      for (const DirectoryEntry& entry : list_directory(parent, "*")) {
-        if (equal_ignoring_case(entry.name, component)) {
-          candidate = resolved + entry.name;
-          found = true;
-          break;
-        }
+      if (std::optional<std::string> found = find_entry_ignoring_case(parent, component)) {
+        candidate = resolved + *found;
+      } else {
+        lost = true;
       }
-      if (!found) lost = true;
     }
     resolved = candidate;
     if (slash < path.size()) resolved += '/';
@@ -144,7 +146,11 @@ bool file_key(const std::string& path, FileKey* key) {
   return true;
 }
 
-bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool remove_file(const std::string& path) {
+  const bool removed = ::unlink(path.c_str()) == 0;
+  if (removed) note_directory_changed(path);
+  return removed;
+}
 
 bool read_whole_file(const std::string& path, std::string* contents, int* error_number,
                      FileStatus* status) {

@@ -48,6 +48,8 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 // component to existing entries whose names equal the components ignoring case
 // (the first match in byte order wins). Components that cannot be resolved are
 // kept as written, so a missing file yields a path that still does not exist.
+// Each directory is listed once (directory_cache.h): a lookup costs a few status
+// calls, however many entries the directory holds.
 std::string resolve_case(const std::string& path);
 
 // The identity of an existing file or directory (device and inode number), so
@@ -60,7 +62,8 @@ struct FileKey {
 // False when `path` cannot be examined.
 bool file_key(const std::string& path, FileKey* key);
 
-// Deletes a file; returns false when it could not be removed.
+// Deletes a file; returns false when it could not be removed. The listing of
+// its directory is read again when next needed.
 bool remove_file(const std::string& path);
 
 // Reads a whole file into *contents. On failure returns false and sets *error_number.

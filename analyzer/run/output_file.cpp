@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/directory_cache.h"
+
 namespace trg {
 
 OutputFile::~OutputFile() { discard(); }
@@ -16,6 +18,8 @@ bool OutputFile::open(const std::string& name, Mode mode, std::size_t buffer_siz
     if (error_number != nullptr) *error_number = errno;
     return false;
   }
+  // The file may be new: later case-insensitive lookups must see it.
+  platform::note_directory_changed(name);
   std::setvbuf(stream, nullptr, _IONBF, 0);
   block_size_ = buffer_size;
   pending_.reserve(buffer_size);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "analyzer/run/unwind.h"
+#include "platform/file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace trg {
@@ -33,6 +35,21 @@ TEST(OutputFile, WritesAndAppendsBytesUnchanged) {
   file.close();
   EXPECT_EQ(trg::testing::read_file(dir / "a.lst"), "x 5\r\ny\nz");
   EXPECT_EQ(handler.calls, 0);
+}
+
+// The case-insensitive lookup keeps directory listings; a file the run makes is
+// seen at once, even when the directory's time does not show the change (the
+// listing and the file in one clock tick, here its time set back).
+TEST(OutputFile, ANewFileIsSeenByTheCaseInsensitiveLookupAtOnce) {
+  trg::testing::TempDir dir;
+  ASSERT_EQ(platform::resolve_case(dir / "NEW.LST"), dir / "NEW.LST");  // listed, not there
+  const auto before = std::filesystem::last_write_time(dir.path());
+  CountingHandler handler;
+  OutputFile file(handler);
+  ASSERT_TRUE(file.open(dir / "new.lst", OutputFile::Mode::truncate, 100, nullptr));
+  file.close();
+  std::filesystem::last_write_time(dir.path(), before);
+  EXPECT_EQ(platform::resolve_case(dir / "NEW.LST"), dir / "new.lst");
 }
 
 // Pieces and formatted texts share one buffer: they reach the file in the order
