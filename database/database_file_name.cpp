@@ -44,6 +44,13 @@ PathParts split_path(std::string_view path) {
   return parts;
 }
 
+std::optional<std::string> cut_base_name(std::string_view base_name) {
+  const PathParts parts = split_path(base_name);
+  const std::string_view kept = cut(parts.name, kBaseNameLength);
+  if (kept.size() == parts.name.size()) return std::nullopt;
+  return parts.directory + std::string(kept);
+}
+
 std::string database_file_name(std::string_view base_name, const DatabaseFileNames& names) {
   const PathParts parts = split_path(base_name);
   if (parts.name.empty()) return std::string(names.default_name);

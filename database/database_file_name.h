@@ -3,6 +3,7 @@
 // put after it; without a usable base the default name stands in the current directory.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,11 @@ PathParts split_path(std::string_view path);
 // the first 6 characters of the file-name part + suffix (the base's drive and
 // extension are dropped). "C:\PRJ\MYAPP.X" gives "/PRJ/MYAPPFN.DBF" for the type table.
 std::string database_file_name(std::string_view base_name, const DatabaseFileNames& names);
+
+// When the file-name part of `base_name` is longer than 6 characters: the base
+// that the file names are built from (directory + the first 6 characters), which
+// the user is told, since two long bases may so name the same tables. nullopt
+// for a base that is used as it stands.
+std::optional<std::string> cut_base_name(std::string_view base_name);
 
 }  // namespace trg::dbf

@@ -19,6 +19,27 @@ TEST(SplitPath, ReadsBackslashesAsSeparatorsAndRecognisesADrive) {
   EXPECT_EQ(plain.extension, ".dbf");
 }
 
+TEST(DatabaseFileName, ACutBaseIsNamedWithItsDirectory) {
+  struct Case {
+    const char* base;
+    std::optional<std::string> cut;
+  };
+  const Case kCases[] = {
+      {"PROJECT_ALPHA", "PROJEC"},
+      {"db/PROJECT_BETA.v2", "db/PROJEC"},
+      {"C:\\PRJ\\LONGNAME", "/PRJ/LONGNA"},
+      {"abcde\xC3\xA9z", "abcde"},  // whole characters only
+      {"SIXSIX", std::nullopt},
+      {"db/PROJ.LONGEXTENSION", std::nullopt},
+      {"db/", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.base);
+    EXPECT_EQ(cut_base_name(c.base), c.cut);
+  }
+}
+
 TEST(DatabaseFileName, CutsTheBaseToSixCharactersAndAddsTheSuffix) {
   const DatabaseFileNames types{"KMBFN.DBF", "FN.DBF"};
   struct Case {

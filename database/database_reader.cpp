@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database/analyzer_message_sink.h"
+#include "database/base_name_notice.h"
 #include "database/database_progress.h"
 #include "database/database_table.h"
 #include "database/table_damage.h"
@@ -193,6 +194,7 @@ std::int64_t Reader::number(TableKind kind, std::string_view field, std::int64_t
 ReadOutcome Reader::read() {
   engine_.messages.message("reading database %.*s\n", static_cast<int>(request_.base_name.size()),
                            request_.base_name.data());
+  report_cut_base_name(request_.base_name, engine_.messages);
   ReadOutcome outcome = ReadOutcome::read;
   if (!open_tables()) {
     outcome = ReadOutcome::opening_failed;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "database/analyzer_message_sink.h"
+#include "database/base_name_notice.h"
 #include "database/command_files.h"
 #include "database/database_file_name.h"
 #include "database/database_progress.h"
@@ -112,6 +113,7 @@ bool write_database(model::Model& model, const WriteRequest& request, Engine& en
   Messages& messages = engine.messages;
   messages.message("writing database %.*s\n", static_cast<int>(request.base_name.size()),
                    request.base_name.data());
+  report_cut_base_name(request.base_name, messages);
 
   // Numbers first: every value is checked before a table exists.
   const WriterOrder order = number_for_database(model);

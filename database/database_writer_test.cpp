@@ -108,7 +108,9 @@ TEST_F(DatabaseWriterTest, WritesTheTablesTheCommandFileAndTheSourceList) {
   dir_.make_dir("out");
   ASSERT_TRUE(write("out/PROJECT", {"G", "I", "Dx=y"}, {"main.f", "+src/*.f"}));
   EXPECT_EQ(host_.screen_.take(),
-            "writing database out/PROJECT\nPhase 1 of 3\nPhase 2 of 3\nPhase 3 of 3\n");
+            "writing database out/PROJECT\n"
+            "database base name 'out/PROJECT' is cut to 'out/PROJEC'\n"
+            "Phase 1 of 3\nPhase 2 of 3\nPhase 3 of 3\n");
   EXPECT_EQ(read_file(dir_ / "out/PROJECFX.CMD"), "-G\n-I\n-Dx=y\n");
   EXPECT_EQ(read_file(dir_ / "out/PROJECFX.SRC"), "main.f\n+src/*.f\n");
   for (const char* table : {"FN", "FS", "FD", "FE", "FF", "FI"}) {

@@ -21,8 +21,19 @@ namespace {
 void read_options(Run& run) {
   OptionParser parser(run.options, run.engine, &run.model);
   parser.apply_default_options();
-  for (std::string& argument : run.arguments) {
+  for (std::size_t i = 0; i < run.arguments.size(); ++i) {
+    std::string& argument = run.arguments[i];
     if (argument.empty()) continue;
+    if (i >= run.first_plain_file) {
+      run.options.argument_record.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      // The end of the options: a file named "-dash.f" can follow.
+      argument.clear();
+      run.first_plain_file = i + 1;
+      continue;
+    }
     switch (argument.front()) {
       case '-':
         parser.parse_recorded_option(std::string_view(argument).substr(1));
@@ -73,7 +84,7 @@ void open_output(Run& run) {
   int error = 0;
   if (!run.output.open(run.options.output_name, OutputFile::Mode::truncate, kOutputBufferSize,
                        &error)) {
-    messages.screen("\nerror opening output file %s: %s", run.options.output_name.c_str(),
+    messages.screen("\nerror opening output file %s: %s\n", run.options.output_name.c_str(),
                     platform::error_text(error).c_str());
     throw EndRunEarly{};
   }

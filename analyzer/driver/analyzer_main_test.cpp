@@ -85,6 +85,39 @@ TEST_F(AnalyzerMainTest, CollidingOutputNamesEndEarly) {
   }
 }
 
+// The system's reason ends its line, as every message does: what follows (here
+// the run-time report) starts a line of its own.
+TEST_F(AnalyzerMainTest, AnOutputFileThatCannotBeOpenedIsNamedOnALineOfItsOwn) {
+  dir_.write("a.f", "      END\n");
+  RunOutcome outcome = run({"-time", "-omissing/out.lst", "a.f"});
+  EXPECT_EQ(outcome.ending, RunEnding::ended_early);
+  EXPECT_NE(screen().find("\nerror opening output file missing/out.lst: No such file or "
+                          "directory\n\nRuntime information"),
+            std::string::npos);
+}
+
+// "--" ends the options: what follows are file names, whatever they begin with,
+// on one scanning thread or several.
+TEST_F(AnalyzerMainTest, DoubleDashEndsTheOptions) {
+  dir_.write("-dash.f", "      SUBROUTINE DASH\n      END\n");
+  dir_.write("@at.f", "      SUBROUTINE AT\n      END\n");
+  dir_.write("$cmd.f", "      SUBROUTINE CMD\n      END\n");
+  for (unsigned threads : {1u, 2u}) {
+    SCOPED_TRACE(threads);
+    host_.scan_thread_count = threads;
+    RunOutcome outcome = run({"-N", "--", "-dash.f", "@at.f", "$cmd.f", "--"});
+    EXPECT_EQ(outcome.ending, RunEnding::completed);
+    const std::string text = screen();
+    EXPECT_NE(text.find("processing -dash.f\nprocessing @at.f\nprocessing $cmd.f\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("error opening --: No such file or directory\n"), std::string::npos);
+  }
+  // Without it the name is taken for an option, and nothing is left to do.
+  EXPECT_EQ(run({"-N", "-dash.f"}).ending, RunEnding::ended_early);
+  EXPECT_NE(screen().find("nothing to do!\n"), std::string::npos);
+}
+
 // The log and the output file as one file, however spelled (-o before -L, so that
 // the log does not exist yet when -o is read): the run ends before writing and the
 // log holds the message, ungarbled.

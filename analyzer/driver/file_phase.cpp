@@ -14,10 +14,11 @@ void file_pass(Run& run) {
     return;
   }
   source::FileSet& files = run.sources->files;
-  for (const std::string& argument : run.arguments) {
+  for (std::size_t i = 0; i < run.arguments.size(); ++i) {
+    const std::string& argument = run.arguments[i];
     run.engine.pump.pump();
     if (argument.empty()) continue;
-    if (argument.front() == '@') {
+    if (run.is_list_file(i)) {
       files.read_list_file(std::string_view(argument).substr(1), run.options.argument_record);
     } else {
       files.expand_file_argument(argument);

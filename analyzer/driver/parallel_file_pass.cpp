@@ -119,10 +119,11 @@ void ParallelFilePass::work() {
 
 void ParallelFilePass::expand_arguments() {
   RecordingExpansion recording(run_.engine.messages, *this);
-  for (const std::string& argument : run_.arguments) {
+  for (std::size_t i = 0; i < run_.arguments.size(); ++i) {
+    const std::string& argument = run_.arguments[i];
     run_.engine.pump.pump();
     if (argument.empty()) continue;
-    if (argument.front() == '@') {
+    if (run_.is_list_file(i)) {
       arguments_.read_list_file(std::string_view(argument).substr(1),
                                 run_.options.argument_record);
     } else {

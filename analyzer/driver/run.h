@@ -37,6 +37,14 @@ struct Run {
   // The command line without argv[0]; options and command files are emptied once
   // they have been processed, so that the file pass skips them.
   std::vector<std::string> arguments;
+  // Arguments from this index on followed "--": file names as they stand, never
+  // options, command files or list files.
+  std::size_t first_plain_file = static_cast<std::size_t>(-1);
+  // True when arguments[index] names a list file ("@name") to be read.
+  bool is_list_file(std::size_t index) const {
+    return index < first_plain_file && !arguments[index].empty() &&
+           arguments[index].front() == '@';
+  }
   documents::HtmlFileNames html_names;
   reports::ReportState report_state;
   // Made by the file pass; destroyed before the model it reports positions to.

@@ -125,6 +125,8 @@ constexpr HelpRecord kHelpTable[] = {
     {-1, nullptr, ""},
     {10, nullptr, "The use of command line wildcards '*' and '?' is possible."},
     {10, nullptr, "Options can be stored in environment variable 'TRG' (use space as delimiter)."},
+    {10, nullptr, "A file whose name begins with '-' is given as './-name', or after '--',"},
+    {-1, nullptr, "which ends the options."},
 };
 
 const char* category_name(int category) {

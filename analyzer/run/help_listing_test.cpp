@@ -45,7 +45,9 @@ TEST_F(HelpListingTest, ByCategoryStartsWithTheSyntaxLineAndGroupsRecords) {
       "filelist\tfile(s) with list of source file(s), wildcards accepted\n"
       "\n"
       "The use of command line wildcards '*' and '?' is possible.\n"
-      "Options can be stored in environment variable 'TRG' (use space as delimiter).\n";
+      "Options can be stored in environment variable 'TRG' (use space as delimiter).\n"
+      "A file whose name begins with '-' is given as './-name', or after '--',\n"
+      "which ends the options.\n";
   ASSERT_GE(text.size(), end.size());
   EXPECT_EQ(text.substr(text.size() - end.size()), end);
   // Every heading once, in category order.

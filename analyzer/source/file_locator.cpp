@@ -53,7 +53,8 @@ std::optional<std::string> FileLocator::resolve_directory(const std::string& dir
   return resolved;
 }
 
-std::optional<std::string> FileLocator::find_file(const std::string& path) {
+std::optional<std::string> FileLocator::find_file(const std::string& path, bool* is_directory) {
+  if (is_directory != nullptr) *is_directory = false;
   if (path.empty() || path.front() != '/') return std::nullopt;
   const std::size_t slash = path.rfind('/');
   const std::string name = path.substr(slash + 1);
@@ -61,6 +62,7 @@ std::optional<std::string> FileLocator::find_file(const std::string& path) {
   std::optional<std::string> directory = resolve_directory(path.substr(0, slash));
   if (!directory) return std::nullopt;
   std::optional<Entry> found = entry(*directory, name);
+  if (found && found->is_directory && is_directory != nullptr) *is_directory = true;
   if (!found || found->is_directory) return std::nullopt;
   return *directory + "/" + found->name;
 }

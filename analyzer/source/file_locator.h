@@ -18,9 +18,9 @@ class FileLocator {
  public:
   // `path` must be absolute and normalised. Returns the path of the regular file
   // it names, spelled as on disk, or nullopt when there is none (a directory of
-  // that name does not count). Files made or removed after a directory was first
-  // listed are not seen.
-  std::optional<std::string> find_file(const std::string& path);
+  // that name does not count; *is_directory, when given, then tells). Files made
+  // or removed after a directory was first listed are not seen.
+  std::optional<std::string> find_file(const std::string& path, bool* is_directory = nullptr);
 
  private:
   struct Entry {

@@ -189,15 +189,20 @@ void IncludePreprocessor::enter_include(const std::string& name, std::uint32_t l
   if (cursor_ != nullptr) cursor_ = model_.add_include_node(cursor_, found->file);
   if (top_file_ != nullptr) ++top_file_->note_included(found->file).count;
 
-  int error = platform::too_many_open_files_error();
-  const std::string* contents =
-      level_ <= kNestingLimit ? include_text(found->read_path, &error) : nullptr;
+  // The limit is ours, not the system's: the files are read whole and closed.
+  const bool too_deep = level_ > kNestingLimit;
+  int error = 0;
+  const std::string* contents = too_deep ? nullptr : include_text(found->read_path, &error);
   if (contents == nullptr) {
-    if (error == platform::too_many_open_files_error()) {
-      messages.error(kLevelMain, "include file nesting level too deep");
+    if (too_deep) {
+      messages.error(kLevelMain, "include nesting deeper than %u levels", kNestingLimit);
+    } else {
+      if (error == platform::too_many_open_files_error()) {
+        messages.error(kLevelMain, "include file nesting level too deep");
+      }
+      messages.message("error opening include file %s: %s\n", found->path.c_str(),
+                       platform::error_text(error).c_str());
     }
-    messages.message("error opening include file %s: %s\n", found->path.c_str(),
-                     platform::error_text(error).c_str());
     if (cursor_ != nullptr) cursor_ = cursor_->parent;
     --level_;
     return;
@@ -238,7 +243,7 @@ IncludePreprocessor::Result IncludePreprocessor::preprocess(const Source& source
   engine_.lap_into(Phase::analysis);
   Messages& messages = engine_.messages;
   const std::string path(source.path);
-  IntermediateName name = intermediate_name(path, options_.intermediate_path);
+  IntermediateName name = intermediate_names_.name_for(path, options_.intermediate_path);
   Result result = Result::reading_intermediate;
   switch (name.conflict) {
     case IntermediateName::Conflict::same_as_source:

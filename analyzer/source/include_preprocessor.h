@@ -15,6 +15,7 @@
 
 #include "analyzer/run/messages.h"
 #include "analyzer/source/include_search.h"
+#include "analyzer/source/intermediate_name.h"
 #include "analyzer/source/token.h"
 
 namespace trg {
@@ -32,8 +33,8 @@ namespace trg::source {
 
 class IncludePreprocessor final : public PositionSource {
  public:
-  // Deeper includes are refused as the system refuses a file it cannot open for
-  // lack of file handles: "include file nesting level too deep".
+  // Deeper includes are refused with "include nesting deeper than 200 levels" at
+  // the INCLUDE line; the refused file still takes its place in the include tree.
   static constexpr unsigned kNestingLimit = 200;
 
   enum class Result {
@@ -99,6 +100,7 @@ class IncludePreprocessor final : public PositionSource {
   Engine& engine_;
   model::Model& model_;
   IncludeSearch search_;
+  IntermediateNames intermediate_names_;
   // Include files are read once: a few hundred files serve thousands of INCLUDEs.
   std::unordered_map<std::string, std::string> include_texts_;
 

@@ -128,11 +128,8 @@ TEST_F(IncludePreprocessorTest, AChainDeeperThanTheLimitEndsThere) {
   }
   std::string out = expand("top.f");
   const std::string last = "c" + std::to_string(limit) + ".inc";
-  const std::string refused = "c" + std::to_string(limit + 1) + ".inc";
-  EXPECT_EQ(host_.screen_.take(), root_ + "/" + last +
-                                      "(1): error: include file nesting level too deep\n"
-                                      "error opening include file " +
-                                      root_ + "/" + refused + ": Too many open files\n");
+  EXPECT_EQ(host_.screen_.take(),
+            root_ + "/" + last + "(1): error: include nesting deeper than 200 levels\n");
   EXPECT_NE(out.find("CALL C" + std::to_string(limit) + "\n"), std::string::npos);
   EXPECT_EQ(out.find("CALL C" + std::to_string(limit + 1) + "\n"), std::string::npos);
   EXPECT_TRUE(out.ends_with(marker(2, "top.f") + "      END\n"));

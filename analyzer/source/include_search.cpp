@@ -47,7 +47,9 @@ std::optional<FoundInclude> IncludeSearch::try_candidate(const std::string& cand
   if (normal.empty()) return std::nullopt;
   std::string absolute =
       is_absolute(normal) ? normal : normalize_path(joined(working_directory_, normal));
-  std::optional<std::string> on_disk = locator_.find_file(absolute);
+  bool is_directory = false;
+  std::optional<std::string> on_disk = locator_.find_file(absolute, &is_directory);
+  directory_seen_ = directory_seen_ || is_directory;
   if (!on_disk) return std::nullopt;
   FoundInclude found;
   found.read_path = *on_disk;
@@ -56,8 +58,8 @@ std::optional<FoundInclude> IncludeSearch::try_candidate(const std::string& cand
   return found;
 }
 
-std::optional<FoundInclude> IncludeSearch::locate(const std::string& name, bool from_preprocessor,
-                                                  const IncludeOrigin& origin) {
+IncludeSearch::Answer IncludeSearch::locate(const std::string& name, bool from_preprocessor,
+                                            const IncludeOrigin& origin) {
   key_.assign(name);
   key_ += from_preprocessor ? '\1' : '\2';
   key_ += origin.top_file != nullptr ? '\1' : '\2';
@@ -67,9 +69,12 @@ std::optional<FoundInclude> IncludeSearch::locate(const std::string& name, bool 
   }
   auto known = answers_.find(key_);
   if (known != answers_.end()) return known->second;
-  std::optional<FoundInclude> found = search(name, from_preprocessor, origin);
-  answers_.emplace(key_, found);
-  return found;
+  directory_seen_ = false;
+  Answer answer;
+  answer.found = search(name, from_preprocessor, origin);
+  answer.directory = !answer.found && directory_seen_;
+  answers_.emplace(key_, answer);
+  return answer;
 }
 
 // The candidates in order: from the pre-processor the including file's directory
@@ -116,13 +121,20 @@ std::optional<FoundInclude> IncludeSearch::find_include(std::string_view written
     if (c == '\\') c = '/';
   }
   if (working_directory_.empty()) working_directory_ = platform::current_directory();
-  std::optional<FoundInclude> found = locate(name, from_preprocessor, origin);
-  if (!found && options_.include_83) {
+  Answer answer = locate(name, from_preprocessor, origin);
+  if (!answer.found && options_.include_83) {
     std::string short_name = dos_8_3_name(name);
-    if (short_name != name) found = locate(short_name, from_preprocessor, origin);
+    if (short_name != name) {
+      Answer shorter = locate(short_name, from_preprocessor, origin);
+      shorter.directory = shorter.directory || answer.directory;
+      answer = std::move(shorter);
+    }
   }
+  std::optional<FoundInclude>& found = answer.found;
   if (!found) {
-    const char* format = "can't find include file %s (at or near line %u)";
+    // A directory of that name is no missing file: say what it is.
+    const char* format = answer.directory ? "include file %s is a directory (at or near line %u)"
+                                          : "can't find include file %s (at or near line %u)";
     std::string shown(written);
     if (options_.missing_include_warning) {
       messages_.warning(kLevelMain, format, shown.c_str(), origin.line);

@@ -55,7 +55,8 @@ class IncludeSearch {
   // last open file. `from_preprocessor` adds the directories of the open files to
   // the search. Returns the file to read, or nullopt when there is none:
   // - nothing found: "can't find include file %s (at or near line %u)", an error,
-  //   or a warning with -I*;
+  //   or a warning with -I*; when a candidate was a directory (and no candidate a
+  //   file), "include file %s is a directory (at or near line %u)" instead;
   // - the file is open already: the warning "recursive call of include file %s";
   // - the file is a source file already scanned: it is registered (below) but not
   //   read again.
@@ -65,10 +66,15 @@ class IncludeSearch {
                                            const IncludeOrigin& origin);
 
  private:
+  // The answer of one pass: the file found, else whether a candidate named a
+  // directory.
+  struct Answer {
+    std::optional<FoundInclude> found;
+    bool directory = false;
+  };
   // One pass over the candidates for `name`: the first that exists. Remembered
   // for the run: the answer depends only on the name and the open directories.
-  std::optional<FoundInclude> locate(const std::string& name, bool from_preprocessor,
-                                     const IncludeOrigin& origin);
+  Answer locate(const std::string& name, bool from_preprocessor, const IncludeOrigin& origin);
   std::optional<FoundInclude> search(const std::string& name, bool from_preprocessor,
                                      const IncludeOrigin& origin);
   std::optional<FoundInclude> try_candidate(const std::string& candidate);
@@ -78,8 +84,9 @@ class IncludeSearch {
   model::Model& model_;
   FileLocator locator_;
   std::string working_directory_;
-  std::unordered_map<std::string, std::optional<FoundInclude>> answers_;
+  std::unordered_map<std::string, Answer> answers_;
   std::string key_;
+  bool directory_seen_ = false;  // during search(): a candidate was a directory
 };
 
 // The DOS 8.3 form of the last component of `name`: at most 8 characters before

@@ -110,6 +110,25 @@ TEST_F(IncludeSearchTest, MissingFilesAreErrorsOrWithIStarWarnings) {
   EXPECT_EQ(host_.screen_.take(), "");
 }
 
+// A directory that stands where an include file is looked for is named as what
+// it is; a file of that name further along the search still wins.
+TEST_F(IncludeSearchTest, ADirectoryIsNoIncludeFile) {
+  dir_.make_dir("top/sub/defs");
+  dir_.make_dir("top/sub/path.inc");  // before inc/path.inc in the search
+  EXPECT_FALSE(find("defs").has_value());
+  EXPECT_EQ(host_.screen_.take(),
+            "/d/main.f(12): error: include file defs is a directory (at or near line 12)\n");
+  options_.missing_include_warning = true;
+  EXPECT_FALSE(find("defs").has_value());
+  EXPECT_EQ(host_.screen_.take(),
+            "/d/main.f(12): warning: include file defs is a directory (at or near line 12)\n");
+
+  std::optional<FoundInclude> found = find("path.inc");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->path, root_ + "/inc/path.inc");
+  EXPECT_EQ(host_.screen_.take(), "");
+}
+
 TEST_F(IncludeSearchTest, TheDos83NameIsASecondChance) {
   options_.missing_include_warning = true;
   EXPECT_FALSE(find("verylongname.inc").has_value());

@@ -48,5 +48,32 @@ TEST(IntermediateName, ConflictsWithTheSourceOrADirectory) {
   EXPECT_EQ(intermediate_name("/elsewhere/main.f", ".").conflict, Conflict::directory);
 }
 
+// a.f and a.f90 would both write a.II: the later one keeps its extension.
+TEST(IntermediateNames, NoTwoSourcesOfARunShareAName) {
+  IntermediateNames names;
+  struct Case {
+    const char* source;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/d/a.f", "", "/d/a.II"},
+      {"/d/a.f90", "", "/d/a.f90.II"},
+      {"/d/a.f", "", "/d/a.II"},  // the same source again: its own name
+      {"/d/b.f", "", "/d/b.II"},
+      {"/d/a.f", "/out", "/out/a.II"},
+      {"/e/a.f", "/out", "/out/a.f.II"},
+      {"/g/a.f", "/out", "/out/a.f.2.II"},
+      {"/h/a.f", "/out", "/out/a.f.3.II"},
+      {"/g/a.f", "/out", "/out/a.f.2.II"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " " + c.folder);
+    const IntermediateName made = names.name_for(c.source, c.folder);
+    EXPECT_EQ(made.name, c.name);
+    EXPECT_EQ(made.conflict, Conflict::none);
+  }
+}
+
 }  // namespace
 }  // namespace trg::source
