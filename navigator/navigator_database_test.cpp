@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "navigator/library_queries.h"
+#include "navigator/trgn_main.h"
 
 #include "tests/support/fixture_database.h"
 #include "tests/support/table_patch.h"
@@ -171,6 +177,63 @@ TEST(NavigatorDatabase, DeletedRecordsAreNeverFound) {
   EXPECT_FALSE(db->item(2));
   EXPECT_FALSE(db->relation(1));
   EXPECT_TRUE(db->item(3));
+}
+
+// Any byte of the record area replaced: every query of trgn and the library ends
+// with an answer, not found or the damage named, never a crash; a library answer
+// is never empty.
+TEST(NavigatorDatabase, DamagedRecordsNeverCrashAQuery) {
+  TempDir dir;
+  ASSERT_TRUE(small_program(dir).write(dir / "db/P"));
+  std::vector<std::pair<std::string, std::string>> pristine;
+  for (const char* table : {"PFS.DBF", "PFD.DBF", "PFE.DBF", "PFF.DBF", "PFN.DBF"}) {
+    pristine.emplace_back(dir / (std::string("db/") + table),
+                          trg::testing::read_file(dir / (std::string("db/") + table)));
+  }
+  const std::string base = "-f" + (dir / "db/P");
+  const std::string out = "-o" + (dir / "out");
+  const std::vector<std::vector<std::string>> trgn_queries = {
+      {base, out, "*"},          {base, out, "-b", "*"},  {base, out, "-B", "*"},
+      {base, out, "-F"},         {base, out, "-RXYZ"},    {base, out, "-D" + (dir / "src/a.f")},
+      {base, out, "-r2", "-b", "abc*"},
+  };
+  std::mt19937 random(20240612);
+  int damaged = 0;
+  for (int round = 0; round < 80; ++round) {
+    for (const auto& [path, bytes] : pristine) dir.write(path.substr(dir.path().size() + 1), bytes);
+    const auto& [path, bytes] = pristine[random() % pristine.size()];
+    std::string broken = bytes;
+    const std::size_t header =
+        static_cast<unsigned char>(broken[8]) + 256u * static_cast<unsigned char>(broken[9]);
+    for (int hits = 1 + static_cast<int>(random() % 3); hits > 0; --hits) {
+      const std::size_t at = header + random() % (broken.size() - header - 1);
+      const char kBytes[] = "0123456789 -+x*\0";
+      broken[at] =
+          random() % 2 ? kBytes[random() % (sizeof kBytes - 1)] : static_cast<char>(random() % 256);
+    }
+    dir.write(path.substr(dir.path().size() + 1), broken);
+    for (const auto& query : trgn_queries) {
+      const int code = trgn_main(query);
+      EXPECT_TRUE(code == 100 || code == 101 || code == 102) << code;
+      if (trg::testing::read_file(dir / "out").find("is damaged") != std::string::npos) {
+        ++damaged;
+        EXPECT_EQ(code, 100);
+      }
+    }
+    SteppingState state;
+    for (LibraryQuery query :
+         {LibraryQuery::location, LibraryQuery::first_name, LibraryQuery::next_name,
+          LibraryQuery::first_defined_name, LibraryQuery::first_called_item,
+          LibraryQuery::next_called_item, LibraryQuery::first_calling_item,
+          LibraryQuery::first_file, LibraryQuery::next_file}) {
+      LibraryAnswer answer;
+      const char* name = query == LibraryQuery::first_calling_item ? "XYZ" : "ABC";
+      if (run_library_query(query, dir / "db/P", name, state, answer) == kLibraryFound) {
+        EXPECT_FALSE(answer.name.empty() && answer.location.empty() && answer.file.empty());
+      }
+    }
+  }
+  EXPECT_GT(damaged, 0);
 }
 
 TEST(NavigatorDatabase, OpensTheWidenedLayoutAndDefaultNamesInADirectory) {
