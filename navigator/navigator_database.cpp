@@ -19,7 +19,9 @@ std::string_view trim_trailing_blanks(std::string_view text) {
 
 }  // namespace
 
-bool FileRecord::is_pseudo() const { return record_directory(drive, path) == kPseudoDirectory; }
+bool FileRecord::is_pseudo() const {
+  return name.empty() || record_directory(drive, path) == kPseudoDirectory;
+}
 
 std::string FileRecord::display_directory() const {
   return normalise_path(record_directory(drive, path));

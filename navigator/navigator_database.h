@@ -49,7 +49,8 @@ struct ItemRecord {  // FS
   std::string name;
   std::uint32_t definition = 0;  // ID_D
   std::int64_t status = 0;
-  bool is_pseudo() const { return name == kPseudoItemName; }
+  // The pseudo item, or a record without a name (read as the pseudo item).
+  bool is_pseudo() const { return name.empty() || name == kPseudoItemName; }
 };
 
 struct DefinitionRecord {  // FD
@@ -75,6 +76,7 @@ struct FileRecord {  // FF
   std::int64_t time = 0;
   std::int64_t size = 0;
 
+  // The pseudo file, or a record without a file name: neither is a file to show.
   bool is_pseudo() const;
   // The normalised directory and the normalised full path.
   std::string display_directory() const;

@@ -179,6 +179,25 @@ TEST(NavigatorDatabase, DeletedRecordsAreNeverFound) {
   EXPECT_TRUE(db->item(3));
 }
 
+// A name cut to nothing by a NUL byte: the item is read as the pseudo item, the
+// file as no file; neither is ever an answer.
+TEST(NavigatorDatabase, RecordsWithoutANameAreNeverAnswers) {
+  TempDir dir;
+  ASSERT_TRUE(small_program(dir).write(dir / "db/P"));
+  trg::testing::patch_field(dir / "db/PFS.DBF", 2, "NAME", std::string("\0ABC", 4));
+  SteppingState state;
+  LibraryAnswer answer;
+  EXPECT_EQ(run_library_query(LibraryQuery::first_name, dir / "db/P", "", state, answer),
+            kLibraryFound);
+  EXPECT_EQ(answer.name, "ABCD");  // not ABC's empty name before it
+
+  trg::testing::patch_field(dir / "db/PFF.DBF", 2, "FNAME", std::string("\0a.f", 4));
+  answer = LibraryAnswer{};
+  EXPECT_EQ(run_library_query(LibraryQuery::first_file, dir / "db/P", "", state, answer),
+            kLibraryNotFound);
+  EXPECT_EQ(answer.file, "");
+}
+
 // Any byte of the record area replaced: every query of trgn and the library ends
 // with an answer, not found or the damage named, never a crash; a library answer
 // is never empty.
