@@ -2,7 +2,8 @@
 // reference of an item (-R), the contents of a file (-D) and the pattern search
 // with its list, batch and editor forms. Results go to a ConsoleOutput; the exit
 // code is kept up to date as the results come, so it is right even when a write
-// failure or a lack of memory ends the run half-way.
+// failure or a lack of memory ends the run half-way. The lookups throw
+// DamagedDatabase out of run() when the database is damaged.
 #pragma once
 
 #include <string>

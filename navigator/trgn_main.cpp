@@ -1,6 +1,7 @@
 // trgn's main flow. A write that fails ends the run with the disk-full message on
 // standard error (the output itself may be what failed) and the exit code reached
-// so far; so does a lack of memory, with its own message.
+// so far; so does a lack of memory, with its own message. A damaged database
+// ends the query with its damage named and 100: nothing found counts then.
 #include "navigator/trgn_main.h"
 
 #include <cstdio>
