@@ -272,8 +272,14 @@ TEST_F(CallTreeTest, TheNestingLimitIsMarkedWhereTheTreeIsCut) {
       "\n" + std::string(29998, ' ') + "|  " + "  ...nesting limit of 10000 levels reached";
   const std::string next = "\n" + std::string(29998, ' ') + "+ LAST  (10002) <C> <?>\n\n";
   const std::string new_root = "SUBROUTINE S10001  (10003) <DC> <A.FOR, 10002>\n\n\n";
-  // (A limit set with -d cuts silently: see NestingLimitAndIgnoreList.)
-  EXPECT_NE(text.find(cut_entry + note + next + new_root), std::string::npos);
+  // (A limit set with -d cuts silently: see NestingLimitAndIgnoreList.) The text
+  // is compared from the cut entry on: a search for the whole of it would walk
+  // every indented line.
+  const std::size_t at = text.find("+ SUBROUTINE S10000  (10001)");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_GE(at, std::size_t{29999});
+  const std::string expected = cut_entry + note + next + new_root;
+  EXPECT_EQ(text.substr(at - 29999, expected.size()), expected);
 }
 
 // MAIN calls A1 to A200; the pump dispatches at each root and every 64 entries.
