@@ -125,8 +125,7 @@ class Reader {
   }
   // Follows `field` of the current record of `from`.
   template <typename T>
-  T* follow(const std::vector<T*>& records, TableKind from, std::string_view field,
-            TableKind to) {
+  T* follow(const std::vector<T*>& records, TableKind from, std::string_view field, TableKind to) {
     return follow(records, from, table(from).current_record(), field, count(from, field), to);
   }
   bool deleted(TableKind kind, std::uint32_t number) const {
@@ -359,9 +358,8 @@ void Reader::read_bodies() {
     const std::uint32_t body = record.body;
     const auto item = static_cast<std::uint32_t>(m);
     if (body == 0 || body > body_total) {
-      throw damaged(TableKind::items,
-                    dbf::missing_record(item, "ID_D", body, table(kBodies).path(),
-                                        static_cast<std::uint32_t>(body_total)));
+      throw damaged(TableKind::items, dbf::missing_record(item, "ID_D", body, table(kBodies).path(),
+                                                          static_cast<std::uint32_t>(body_total)));
     }
     ++first[body + 1];
   }
@@ -397,9 +395,8 @@ void Reader::read_bodies() {
   for (std::size_t m = 1; m < item_records_.size(); ++m) {
     const ItemRecord& record = item_records_[m];
     if (!record.deleted && deleted(kBodies, record.body)) {
-      throw damaged(TableKind::items,
-                    dbf::deleted_record(static_cast<std::uint32_t>(m), "ID_D", record.body,
-                                        table(kBodies).path()));
+      throw damaged(TableKind::items, dbf::deleted_record(static_cast<std::uint32_t>(m), "ID_D",
+                                                          record.body, table(kBodies).path()));
     }
   }
 }

@@ -149,8 +149,8 @@ TEST_F(DatabaseReaderTest, ARecordThatRefersToNothingStopsTheRead) {
        "KMBFE.DBF is damaged: record 1 refers in ID_D to record 0, KMBFD.DBF holds 10\n"},
       {"a further definition in a file that does not exist", TableKind::relations, 13, "ID_S", "6",
        "KMBFE.DBF is damaged: record 13 refers in ID_S to record 6, KMBFF.DBF holds 5\n"},
-      {"a further definition of a type that does not exist", TableKind::relations, 13, "ID_N",
-       "99", "KMBFE.DBF is damaged: record 13 refers in ID_N to record 99, KMBFN.DBF holds "},
+      {"a further definition of a type that does not exist", TableKind::relations, 13, "ID_N", "99",
+       "KMBFE.DBF is damaged: record 13 refers in ID_N to record 99, KMBFN.DBF holds "},
       {"a further definition of item 0", TableKind::relations, 13, "ID_D", "0",
        "KMBFE.DBF is damaged: record 13 refers in ID_D to record 0, KMBFS.DBF holds 11\n"},
       {"a body in a file that does not exist", TableKind::definitions, 1, "ID_SRC", "6",
@@ -238,7 +238,6 @@ TEST_F(DatabaseReaderTest, ItemsAreMadeFromTheMapOfItemsToBodies) {
   EXPECT_EQ(solve->body->name_count, 2u);
   EXPECT_NE(solve->body->callers.find(solve), nullptr);  // SOLVE calls itself
   EXPECT_EQ(read_->item_count(), 11u);
-
 }
 
 TEST_F(DatabaseReaderTest, NamesTheModelHeldBeforeAreUpdated) {

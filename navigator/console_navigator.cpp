@@ -8,10 +8,10 @@
 #include "database/up_to_date.h"
 #include "navigator/display_path.h"
 #include "navigator/location_form.h"
+#include "platform/command_runner.h"
 #include "platform/file_system.h"
 #include "platform/ignore_case.h"
 #include "platform/keyboard.h"
-#include "platform/command_runner.h"
 
 namespace trg::nav {
 
@@ -65,8 +65,7 @@ void ConsoleNavigator::cross_reference() {
   const ItemRecord item = *db_.item(found);
   // The item and every name that shares its definition (-D aliases).
   for (std::uint32_t alias = db_.search_number(NavTable::items, "ID_D", item.definition, 1);
-       alias != 0;
-       alias = db_.search_number(NavTable::items, "ID_D", item.definition, alias + 1)) {
+       alias != 0; alias = db_.search_number(NavTable::items, "ID_D", item.definition, alias + 1)) {
     for (std::uint32_t r = db_.search_number(NavTable::relations, "ID_S", alias, 1); r != 0;
          r = db_.search_number(NavTable::relations, "ID_S", alias, r + 1)) {
       const RelationRecord call = *db_.relation(r);

@@ -183,7 +183,6 @@ int run_query(LibraryQuery query, NavigatorDatabase& db, const Pattern& pattern,
   return kNotFound;
 }
 
-
 }  // namespace
 
 std::optional<std::string> library_base_name(std::string_view database) {

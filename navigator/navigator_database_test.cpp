@@ -212,8 +212,12 @@ TEST(NavigatorDatabase, DamagedRecordsNeverCrashAQuery) {
   const std::string base = "-f" + (dir / "db/P");
   const std::string out = "-o" + (dir / "out");
   const std::vector<std::vector<std::string>> trgn_queries = {
-      {base, out, "*"},          {base, out, "-b", "*"},  {base, out, "-B", "*"},
-      {base, out, "-F"},         {base, out, "-RXYZ"},    {base, out, "-D" + (dir / "src/a.f")},
+      {base, out, "*"},
+      {base, out, "-b", "*"},
+      {base, out, "-B", "*"},
+      {base, out, "-F"},
+      {base, out, "-RXYZ"},
+      {base, out, "-D" + (dir / "src/a.f")},
       {base, out, "-r2", "-b", "abc*"},
   };
   std::mt19937 random(20240612);

@@ -58,8 +58,8 @@ struct Database {
     for (const char* table : kTables) pristine.push_back(read_all(dir + "/" + table));
   }
   ~Database() {
-    for (const char* name : {"PFS.DBF", "PFD.DBF", "PFE.DBF", "PFF.DBF", "PFI.DBF", "PFN.DBF",
-                             "a.f", "out"}) {
+    for (const char* name :
+         {"PFS.DBF", "PFD.DBF", "PFE.DBF", "PFF.DBF", "PFI.DBF", "PFN.DBF", "a.f", "out"}) {
       ::unlink((dir + "/" + name).c_str());
     }
     ::rmdir(dir.c_str());
@@ -90,20 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] & 0x80) {
     table.assign(reinterpret_cast<const char*>(data + 1), size - 1);
   } else {
-    const std::size_t header = static_cast<unsigned char>(table[8]) +
-                               256u * static_cast<unsigned char>(table[9]);
+    const std::size_t header =
+        static_cast<unsigned char>(table[8]) + 256u * static_cast<unsigned char>(table[9]);
     const std::size_t area = table.size() - header;
     std::size_t at = header + (data[1] + 256u * data[2]) % area;
-    for (std::size_t i = 3; i < size && at < table.size(); ++i) table[at++] = static_cast<char>(data[i]);
+    for (std::size_t i = 3; i < size && at < table.size(); ++i) {
+      table[at++] = static_cast<char>(data[i]);
+    }
   }
   write_all(db.dir + "/" + kTables[which], table);
 
   const std::string base = "-f" + db.dir + "/P";
   const std::string out = "-o" + db.dir + "/out";
   const std::vector<std::vector<std::string>> queries = {
-      {base, out, "*"},     {base, out, "-b", "*"},   {base, out, "-B", "*"},
-      {base, out, "-F"},    {base, out, "-RABC"},     {base, out, "-D" + db.dir + "/a.f"},
-      {base, out, "abc*"},  {base, out, "-r2", "-b", "abc*"},
+      {base, out, "*"},       {base, out, "-b", "*"},
+      {base, out, "-B", "*"}, {base, out, "-F"},
+      {base, out, "-RABC"},   {base, out, "-D" + db.dir + "/a.f"},
+      {base, out, "abc*"},    {base, out, "-r2", "-b", "abc*"},
   };
   for (const auto& query : queries) {
     const int code = trgn_main(query);
@@ -114,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        {LibraryQuery::location, LibraryQuery::first_name, LibraryQuery::next_name,
         LibraryQuery::first_defined_name, LibraryQuery::next_defined_name,
         LibraryQuery::first_called_item, LibraryQuery::next_called_item,
-        LibraryQuery::first_calling_item, LibraryQuery::next_calling_item,
-        LibraryQuery::first_file, LibraryQuery::next_file}) {
+        LibraryQuery::first_calling_item, LibraryQuery::next_calling_item, LibraryQuery::first_file,
+        LibraryQuery::next_file}) {
     LibraryAnswer answer;
     if (run_library_query(query, db.dir + "/P", "ABC*", state, answer) == kLibraryFound &&
         answer.name.empty() && answer.location.empty() && answer.file.empty()) {

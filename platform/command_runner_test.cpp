@@ -48,10 +48,10 @@ TEST(FillCommandTemplate, PlaceholdersAreFilledInsideWordsAndNeverSplitAgain) {
       {"vi \"%s\" +%d", "y$(touch X).f", {"vi", "y$(touch X).f", "+12"}},
       {"code -g %s:%d", "/x.f", {"code", "-g", "/x.f:12"}},
       {"e %d", "/x.f", {"e", "12"}},
-      {"open", "/it's.f", {"open", "/it's.f"}},           // no placeholder: the path follows
+      {"open", "/it's.f", {"open", "/it's.f"}},  // no placeholder: the path follows
       {"e 100%% %s", "/x.f", {"e", "100%", "/x.f"}},
       {"e %x %s", "/x.f", {"e", "%x", "/x.f"}},
-      {"e %s", "/a%d%s.f", {"e", "/a%d%s.f"}},           // the path is not read again
+      {"e %s", "/a%d%s.f", {"e", "/a%d%s.f"}},  // the path is not read again
       {"", "/x.f", {}},
   };
   for (const Case& c : kCases) {

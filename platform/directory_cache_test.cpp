@@ -1,7 +1,7 @@
 #include "platform/directory_cache.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -40,7 +40,7 @@ TEST(DirectoryCache, FindsTheFirstNameInByteOrderIgnoringCase) {
     std::optional<std::string> found;
   };
   const Case kCases[] = {
-      {"Main.F", "MAIN.F"}, {"OTHER.F", "other.f"}, {"sub", "Sub"},
+      {"Main.F", "MAIN.F"},        {"OTHER.F", "other.f"}, {"sub", "Sub"},
       {"missing.f", std::nullopt}, {"main", std::nullopt}, {"", std::nullopt},
   };
   for (const Case& c : kCases) {

@@ -42,8 +42,7 @@ struct Run {
   std::size_t first_plain_file = static_cast<std::size_t>(-1);
   // True when arguments[index] names a list file ("@name") to be read.
   bool is_list_file(std::size_t index) const {
-    return index < first_plain_file && !arguments[index].empty() &&
-           arguments[index].front() == '@';
+    return index < first_plain_file && !arguments[index].empty() && arguments[index].front() == '@';
   }
   documents::HtmlFileNames html_names;
   reports::ReportState report_state;

@@ -173,10 +173,9 @@ void CallTree::show_progress() {
   if (size < next_progress_) return;
   next_progress_ = (size / progress_step_ + 1) * progress_step_;
   const unsigned long megabytes = static_cast<unsigned long>(size >> 20);
-  context_.messages.screen("%s: %lu MB written\n",
-                           context_.options.called_by ? "called-by hierarchy"
-                                                      : "calltree hierarchy",
-                           megabytes);
+  context_.messages.screen(
+      "%s: %lu MB written\n",
+      context_.options.called_by ? "called-by hierarchy" : "calltree hierarchy", megabytes);
 }
 
 bool CallTree::ends_early(bool in_walk) {

@@ -253,14 +253,21 @@ TEST_F(TrgnTest, ADamagedDatabaseIsReportedNeverFound) {
     }
   };
   const Case cases[] = {
-      {"garbage in the ID fields", garbage_in_every_item, {"solve*"},
-       "error: " + db + "FS.DBF is damaged: record 11 holds no valid number in ID_D\n"
-       "error reading database\n"},
-      {"garbage met in batch mode", garbage_in_every_item, {"-b", "report"},
-       "error: " + db + "FS.DBF is damaged: record 10 holds no valid number in ID_D\n"
-       "error reading database\n"},
+      {"garbage in the ID fields",
+       garbage_in_every_item,
+       {"solve*"},
+       "error: " + db +
+           "FS.DBF is damaged: record 11 holds no valid number in ID_D\n"
+           "error reading database\n"},
+      {"garbage met in batch mode",
+       garbage_in_every_item,
+       {"-b", "report"},
+       "error: " + db +
+           "FS.DBF is damaged: record 10 holds no valid number in ID_D\n"
+           "error reading database\n"},
       {"a call from a definition beyond the table",
-       [db] { trg::testing::patch_field(db + "FE.DBF", 9, "ID_D", "999"); }, {"-RREPORT"},
+       [db] { trg::testing::patch_field(db + "FE.DBF", 9, "ID_D", "999"); },
+       {"-RREPORT"},
        "error: " + db + "FE.DBF is damaged: record 9 refers in ID_D to record 999, " + db +
            "FD.DBF holds 14\nerror reading database\n"},
       {"a table shorter than its header says",
@@ -269,9 +276,12 @@ TEST_F(TrgnTest, ADamagedDatabaseIsReportedNeverFound) {
          std::filesystem::resize_file(table, std::filesystem::file_size(table) - 30);
        },
        {"report"},
-       "error: " + db + "FD.DBF is damaged: the header counts 14 records, the file holds 13\n"
-       "error opening database\n"},
-      {"a deleted item", [db] { trg::testing::mark_deleted(db + "FS.DBF", 10); }, {"report"},
+       "error: " + db +
+           "FD.DBF is damaged: the header counts 14 records, the file holds 13\n"
+           "error opening database\n"},
+      {"a deleted item",
+       [db] { trg::testing::mark_deleted(db + "FS.DBF", 10); },
+       {"report"},
        "'REPORT' not found\n"},
   };
   std::vector<std::pair<std::string, std::string>> pristine;
@@ -375,8 +385,9 @@ TEST_F(TrgnTest, EditorTemplatesNeverReachAShell) {
 
   // An editor that cannot be started is named.
   const ProgramResult r = trgn({"-fP", "-e", "-E/nonexistent/vi +%d %s", "y"}, dir.path(), "y");
-  EXPECT_EQ(r.out, "'Y' found - edit? (Y[es] N[o] Q[uit]) Y\n"
-                   "error - cannot start '/nonexistent/vi': No such file or directory\n");
+  EXPECT_EQ(r.out,
+            "'Y' found - edit? (Y[es] N[o] Q[uit]) Y\n"
+            "error - cannot start '/nonexistent/vi': No such file or directory\n");
 }
 
 TEST_F(TrgnTest, EditorCommandFromTheEnvironment) {
