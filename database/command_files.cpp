@@ -14,7 +14,7 @@ void write_lines(const std::string& name, const char* prefix, std::span<const st
                  Messages& messages, WriteErrorHandler& on_write_error) {
   OutputFile file(on_write_error);
   int error = 0;
-  if (!file.open(name, OutputFile::Mode::truncate, kBufferSize, &error)) {
+  if (!file.open(name, OutputFile::Mode::replace, kBufferSize, &error)) {
     messages.message("error opening %s: %s\n", name.c_str(), platform::error_text(error).c_str());
     return;
   }

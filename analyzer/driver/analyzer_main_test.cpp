@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace trg {
@@ -118,8 +119,11 @@ TEST_F(AnalyzerMainTest, AbortDuringTheRunUnwinds) {
 }
 
 TEST_F(AnalyzerMainTest, FullDiskUnderTheLogIsOneMessageAndResultOne) {
-  ASSERT_EQ(::symlink("/dev/full", "TRG.LOG"), 0);
-  RunOutcome outcome = run({"-L", "-time"});
+  RunOutcome outcome;
+  {
+    trg::testing::FileSizeLimit full_disk(1);
+    outcome = run({"-L", "-time"});
+  }
   EXPECT_EQ(outcome.result, 1);
   EXPECT_EQ(outcome.ending, RunEnding::unwound);
   std::string text = screen();

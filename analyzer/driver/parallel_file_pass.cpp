@@ -123,8 +123,10 @@ void ParallelFilePass::expand_arguments() {
     run_.engine.pump.pump();
     if (argument.empty()) continue;
     if (argument.front() == '@') {
-      arguments_.read_list_file(std::string_view(argument).substr(1),
-                                run_.options.argument_record);
+      if (!arguments_.read_list_file(std::string_view(argument).substr(1),
+                                     run_.options.argument_record)) {
+        run_.engine.control.request_failed = true;
+      }
     } else {
       arguments_.expand(argument);
     }

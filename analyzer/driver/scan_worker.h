@@ -40,7 +40,9 @@ class ScanWorker {
     };
     class NoDialogs final : public platform::Dialogs {
      public:
-      bool ask_yes_no(std::string_view, std::string_view) override { return false; }
+      platform::Answer ask_yes_no(std::string_view, std::string_view) override {
+        return platform::Answer::none;
+      }
       void show_error(std::string_view, std::string_view) override {}
     };
     NoScreen screen_;

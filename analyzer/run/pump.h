@@ -25,6 +25,9 @@ class Pump {
   void pump_quiet();
   // Pumps until `ms` milliseconds have passed.
   void wait_pumping(unsigned ms);
+  // Unwinds at once, without waiting for the gate, when an abort is requested
+  // (never during the final clean-up): for a wait that a signal has cut short.
+  void unwind_if_aborted();
 
   // Starts the gate again, so that the next call dispatches (a new run).
   void reset() { last_tick_ = 0; gate_open_ = true; }
