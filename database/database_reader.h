@@ -20,12 +20,16 @@ enum class ReadOutcome {
   read,            // the model holds the database
   opening_failed,  // a table is missing or has another structure
   reading_failed,  // a record cannot be read or refers to a record that does not exist
+  locked,          // another run held the database's lock for the whole wait
 };
 
 // Reads the tables under `request.base_name` into `model`, which may already hold
 // names (the pseudo item, -D aliases): a record whose name exists updates that
-// item instead of making a second one. On failure reports "error opening database
-// - execution stopped\n" or "error reading database - ...\n" on the screen and
+// item instead of making a second one. The read holds the database's lock, shared
+// (exclusive with -touch, which replaces the file table whole when it is done);
+// a lock file that cannot be made (a read-only directory) is read without it. On
+// failure reports "error opening database - execution stopped\n", "error reading
+// database - ...\n" or "database %s is locked by another run\n" on the screen and
 // returns the outcome; the caller ends the run, and the model keeps what was read.
 // The pump may end the run between two records; a failing write of -touch ends it
 // through the disk-full path of `engine`.

@@ -30,12 +30,9 @@ std::unique_ptr<DbfTable> create_database_table(TableKind kind, NumberWidths wid
                                                 DbfFailure* failure) {
   const TableLayout layout = table_layout(kind, widths);
   const std::string name = database_file_name(base_name, layout.names);
-  if (!DbfTable::create(name, layout.fields, table_date_now(), failure)) {
-    report(sink, "error: cannot create database file ", name, "\n");
-    return nullptr;
-  }
-  std::unique_ptr<DbfTable> table = DbfTable::open(name, failure);
-  if (table == nullptr) report(sink, "error: cannot open database file ", name, "\n");
+  std::unique_ptr<DbfTable> table =
+      DbfTable::create_replacement(name, layout.fields, table_date_now(), failure);
+  if (table == nullptr) report(sink, "error: cannot create database file ", name, "\n");
   return table;
 }
 
@@ -44,9 +41,15 @@ std::unique_ptr<DbfTable> open_database_table(TableKind kind, std::string_view b
                                               DbfFailure* failure) {
   const TableLayout layout = table_layout(kind);
   const std::string name = database_file_name(base_name, layout.names);
-  std::unique_ptr<DbfTable> table = DbfTable::open(platform::resolve_case(name), failure);
+  DbfFailure opening;
+  std::unique_ptr<DbfTable> table = DbfTable::open(platform::resolve_case(name), &opening);
+  if (failure != nullptr) *failure = opening;
   if (table == nullptr) {
-    report(sink, "error: cannot open database file ", name, "\n");
+    if (opening.error_number == platform::not_regular_file_error()) {
+      report(sink, "error: database file ", name, " is not a regular file\n");
+    } else {
+      report(sink, "error: cannot open database file ", name, "\n");
+    }
     return nullptr;
   }
   const std::optional<NumberWidths> found = matching_widths(*table, kind);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "database/database_lock.h"
 #include "database/dbf_table.h"
 #include "database/message_sink.h"
 #include "navigator/pattern.h"
@@ -81,9 +82,13 @@ class NavigatorDatabase {
   // Opens FS, FD, FE, FF and FN under `base_name` (after navigator_base_name;
   // "" for the default names in the working directory), each checked against the
   // standard or the widened layout. Stops at the first failure, whose message goes
-  // to `sink`, and returns nullptr.
+  // to `sink`, and returns nullptr. The database's shared lock is held while the
+  // object lives, so that no writer replaces the tables meanwhile; a writer that
+  // holds the lock longer than dbf::lock_wait_ms() makes the open fail with
+  // "database %s is locked by another run\n" and *locked set.
   static std::unique_ptr<NavigatorDatabase> open(std::string_view base_name,
-                                                 dbf::DbfMessageSink& sink);
+                                                 dbf::DbfMessageSink& sink,
+                                                 bool* locked = nullptr);
 
   // The number of the first record at or after `from` (1-based) whose C field
   // `field` matches `pattern`, or whose N field equals `value`; 0 when none does,
@@ -112,6 +117,7 @@ class NavigatorDatabase {
   // Reads record `number` of `which`; false when it cannot be read.
   bool load(NavTable which, std::uint32_t number);
 
+  dbf::DatabaseLock lock_;  // before the tables: released after they are closed
   std::unique_ptr<dbf::DbfTable> items_;
   std::unique_ptr<dbf::DbfTable> definitions_;
   std::unique_ptr<dbf::DbfTable> relations_;

@@ -206,6 +206,22 @@ void FileWriter::abandon() {
   state_ = State::closed;
 }
 
+void FileWriter::take(FileWriter& other) noexcept {
+  state_ = other.state_;
+  fd_ = other.fd_;
+  directory_fd_ = other.directory_fd_;
+  cleanup_slot_ = other.cleanup_slot_;
+  target_ = std::move(other.target_);
+  directory_ = std::move(other.directory_);
+  target_name_ = std::move(other.target_name_);
+  temporary_name_ = std::move(other.temporary_name_);
+  other.state_ = State::closed;
+  other.fd_ = -1;
+  other.directory_fd_ = -1;
+  other.cleanup_slot_ = -1;
+  other.temporary_name_.clear();
+}
+
 void FileWriter::release_directory() {
   if (directory_fd_ >= 0) ::close(directory_fd_);
   directory_fd_ = -1;

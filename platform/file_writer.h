@@ -27,6 +27,15 @@ class FileWriter {
   ~FileWriter() { abandon(); }
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
+  // The file being written moves with the object (the moved-from one is closed).
+  FileWriter(FileWriter&& other) noexcept { take(other); }
+  FileWriter& operator=(FileWriter&& other) noexcept {
+    if (this != &other) {
+      abandon();
+      take(other);
+    }
+    return *this;
+  }
 
   // Starts writing `path`. Fails (false, *error_number) when the target is a
   // directory (EISDIR), a socket, or its directory cannot be written.
@@ -56,6 +65,7 @@ class FileWriter {
   enum class State { closed, writing, handle_closed };
 
   void release_directory();
+  void take(FileWriter& other) noexcept;
 
   State state_ = State::closed;
   int fd_ = -1;
