@@ -71,6 +71,9 @@ void OptionParser::read_command_file(std::string_view file_name) {
   if (!platform::read_whole_file(name, &contents, &error)) {
     messages_.message("error option '$': can't open command file %s\n", name.c_str());
     messages_.message("%s\n", platform::read_error_text(name, error).c_str());
+    // Its options (an output, a database) are missing from the run: the run goes
+    // on, and ends with a failure status.
+    engine_.control.request_failed = true;
     return;
   }
   std::size_t i = 0;
