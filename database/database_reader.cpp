@@ -195,6 +195,8 @@ bool Reader::open_tables() {
 }
 
 void Reader::close_tables() {
+  // An interrupt keeps the file table as it was, touched records and all.
+  if (touched_) engine_.pump.unwind_if_aborted();
   for (std::size_t i = 0; i < tables_.size(); ++i) {
     if (tables_[i] == nullptr) continue;
     // Only -touch writes, into a copy of the file table that replaces it here;

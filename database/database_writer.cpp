@@ -184,6 +184,9 @@ bool write_database(model::Model& model, const WriteRequest& request, Engine& en
   for (TableKind kind : dbf::kTableOpenOrder) {
     if (!table_of(tables, kind).finish_writing()) engine.fatal.disk_full();
   }
+  // An interrupt that came during the write keeps the old database (the pump's
+  // gate may not have opened since).
+  engine.pump.unwind_if_aborted();
   bool replaced = true;
   for (TableKind kind : dbf::kTableOpenOrder) {
     DbfTable& table = table_of(tables, kind);

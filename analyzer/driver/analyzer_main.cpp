@@ -115,7 +115,11 @@ void run_steps(Run& run) {
   if (run.output.is_open()) {
     write_statistics(run);
     // The run-time report still goes into the file: it is put in place after it.
-    if (!run.options.time_report) run.output.close();
+    if (!run.options.time_report) {
+      // An interrupt that came since the pump last looked keeps the old listing.
+      engine.pump.unwind_if_aborted();
+      run.output.close();
+    }
   }
   engine.lap_into(Phase::output);
 }
@@ -140,7 +144,9 @@ void clean_up(Run& run) {
 void report_run_time(Run& run) {
   OutputFile* file = run.output.is_open() ? &run.output : nullptr;
   print_run_time_report(run.engine.messages, file, run.engine.control);
-  if (file != nullptr) file->close();
+  if (file == nullptr) return;
+  run.engine.pump.unwind_if_aborted();
+  file->close();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -116,6 +117,40 @@ TEST_F(AnalyzerMainTest, AbortDuringTheRunUnwinds) {
   RunOutcome outcome = run({"-time", "a.f"});
   EXPECT_EQ(outcome.result, 1);
   EXPECT_EQ(screen().find("nothing to do!"), std::string::npos);
+}
+
+// An abort (an interrupt) while the listing is written: the run unwinds, and the
+// listing of the run before stays, whole; no temporary file is left behind.
+TEST_F(AnalyzerMainTest, AbortWhileTheListingIsWrittenKeepsThePreviousOne) {
+  std::string source;
+  for (int i = 0; i < 200; ++i) {
+    source += "      SUBROUTINE S" + std::to_string(i) + "\n      CALL S" + std::to_string(i + 1) +
+              "\n      END\n";
+  }
+  dir_.write("a.f", source);
+  dir_.write("TRG.LST", "previous\n");
+  auto temporary_files = [this] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      count += entry.path().filename().string().front() == '.';
+    }
+    return count;
+  };
+  bool listing_was_open = false;
+  host_.clock_.step_ms = 100;
+  host_.events_.on_dispatch = [&] {
+    if (temporary_files() > 0) {
+      listing_was_open = true;
+      host_.requests().abort = true;
+    }
+    return true;
+  };
+  RunOutcome outcome = run({"a.f"});
+  EXPECT_TRUE(listing_was_open);
+  EXPECT_EQ(outcome.ending, RunEnding::unwound);
+  EXPECT_NE(screen().find("writing output file TRG.LST"), std::string::npos);
+  EXPECT_EQ(trg::testing::read_file(dir_ / "TRG.LST"), "previous\n");
+  EXPECT_EQ(temporary_files(), 0);
 }
 
 TEST_F(AnalyzerMainTest, FullDiskUnderTheLogIsOneMessageAndResultOne) {

@@ -24,6 +24,9 @@ class ScanWorker {
   void scan(const std::string& path, ScanJournal& journal);
   // The model the last scan made, until the next scan.
   const model::Model& model() const { return model_; }
+  // Ends a scan in progress at its next pump (it throws RunUnwind), and every
+  // later one: for a pass that is over or interrupted. Any thread.
+  void abort() { host_.requests().abort = true; }
 
  private:
   // Nothing reaches a screen (every text is recorded) and nobody is asked.
