@@ -1,8 +1,10 @@
 // The lock that keeps the runs that use one database apart: a writer (-G, -touch)
-// holds it exclusively while it puts the new tables in place, readers (-g, the
-// navigators) hold it shared while they read, so that a reader sees the old
-// database or the new one, never a mix. The lock file is the base name followed
-// by "FX.LCK" (KMBFX.LCK beside KMBFX.CMD); it stays when the lock is released.
+// holds it exclusively while it writes and puts the new tables in place, readers
+// (-g, the navigators) hold it shared while they open the tables, so that a reader
+// sees the old database or the new one, never a mix. (A writer replaces files by
+// renaming new ones over them, so tables once open keep what they held.) The lock
+// file is the base name followed by "FX.LCK" (KMBFX.LCK beside KMBFX.CMD); it
+// stays when the lock is released.
 #pragma once
 
 #include <functional>

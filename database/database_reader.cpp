@@ -159,7 +159,12 @@ ReadOutcome Reader::read() {
     return ReadOutcome::locked;
   }
   ReadOutcome outcome = ReadOutcome::read;
-  if (!open_tables()) {
+  const bool opened = open_tables();
+  // Open tables stay as they are when a writer replaces their files (it renames
+  // new ones into place): once all six are open, the read has one database and
+  // needs the lock no longer. -touch keeps it: it replaces the file table itself.
+  if (!request_.touch) lock.release();
+  if (!opened) {
     outcome = ReadOutcome::opening_failed;
   } else {
     PositionGuard position(model_, &position_);

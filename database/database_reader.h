@@ -25,9 +25,10 @@ enum class ReadOutcome {
 
 // Reads the tables under `request.base_name` into `model`, which may already hold
 // names (the pseudo item, -D aliases): a record whose name exists updates that
-// item instead of making a second one. The read holds the database's lock, shared
-// (exclusive with -touch, which replaces the file table whole when it is done);
-// a lock file that cannot be made (a read-only directory) is read without it. On
+// item instead of making a second one. The tables are opened under the database's
+// shared lock, so that all six are of one write (a writer replaces them whole);
+// -touch holds the exclusive lock to its end, when it replaces the file table
+// whole. A lock file that cannot be made (a read-only directory) is read without. On
 // failure reports "error opening database - execution stopped\n", "error reading
 // database - ...\n" or "database %s is locked by another run\n" on the screen and
 // returns the outcome; the caller ends the run, and the model keeps what was read.

@@ -54,7 +54,8 @@ std::unique_ptr<NavigatorDatabase> NavigatorDatabase::open(std::string_view base
   const std::string base = navigator_base_name(base_name);
   std::unique_ptr<NavigatorDatabase> db(new NavigatorDatabase());
   if (locked != nullptr) *locked = false;
-  if (db->lock_.acquire(base, dbf::DatabaseLock::Kind::shared, platform::system_clock()) ==
+  dbf::DatabaseLock lock;
+  if (lock.acquire(base, dbf::DatabaseLock::Kind::shared, platform::system_clock()) ==
       dbf::LockOutcome::busy) {
     sink.report(dbf::locked_message(base));
     if (locked != nullptr) *locked = true;

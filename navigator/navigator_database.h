@@ -82,10 +82,11 @@ class NavigatorDatabase {
   // Opens FS, FD, FE, FF and FN under `base_name` (after navigator_base_name;
   // "" for the default names in the working directory), each checked against the
   // standard or the widened layout. Stops at the first failure, whose message goes
-  // to `sink`, and returns nullptr. The database's shared lock is held while the
-  // object lives, so that no writer replaces the tables meanwhile; a writer that
-  // holds the lock longer than dbf::lock_wait_ms() makes the open fail with
-  // "database %s is locked by another run\n" and *locked set.
+  // to `sink`, and returns nullptr. The tables are opened under the database's
+  // shared lock, so that all five are of one write; open, they stay as they are
+  // when a writer replaces their files later (by rename), so the lock is not kept.
+  // A writer that holds the lock longer than dbf::lock_wait_ms() makes the open
+  // fail with "database %s is locked by another run\n" and *locked set.
   static std::unique_ptr<NavigatorDatabase> open(std::string_view base_name,
                                                  dbf::DbfMessageSink& sink,
                                                  bool* locked = nullptr);
@@ -117,7 +118,6 @@ class NavigatorDatabase {
   // Reads record `number` of `which`; false when it cannot be read.
   bool load(NavTable which, std::uint32_t number);
 
-  dbf::DatabaseLock lock_;  // before the tables: released after they are closed
   std::unique_ptr<dbf::DbfTable> items_;
   std::unique_ptr<dbf::DbfTable> definitions_;
   std::unique_ptr<dbf::DbfTable> relations_;
