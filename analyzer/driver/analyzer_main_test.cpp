@@ -178,6 +178,30 @@ TEST_F(AnalyzerMainTest, FullDiskUnderTheLogIsOneMessageAndResultOne) {
   EXPECT_TRUE(host_.dialogs_.errors.empty());
 }
 
+// The GUI keeps its 0/1 result; trg's exit status also says whether something
+// asked for is missing although the run went on (2).
+TEST_F(AnalyzerMainTest, ExitStatusFollowsTheOutcome) {
+  struct Case {
+    RunOutcome outcome;
+    int status;
+  };
+  const Case cases[] = {
+      {{0, RunEnding::completed, false}, 0}, {{0, RunEnding::ended_early, false}, 2},
+      {{1, RunEnding::unwound, false}, 1},   {{0, RunEnding::completed, true}, 2},
+      {{1, RunEnding::unwound, true}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    EXPECT_EQ(exit_status(c.outcome), c.status);
+  }
+  dir_.write("a.f", "      PROGRAM A\n      END\n");
+  RunOutcome outcome = run({"-N", "missing.f", "a.f"});
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.ending, RunEnding::completed);
+  EXPECT_TRUE(outcome.request_failed);
+  EXPECT_FALSE(run({"-N", "a.f"}).request_failed);
+}
+
 TEST_F(AnalyzerMainTest, WorkDirectoryIsRestoredAfterTheRun) {
   std::string before = platform::current_directory();
   dir_.make_dir("work");
