@@ -17,9 +17,9 @@
 namespace trg::dbf {
 
 enum class LockOutcome {
-  held,         // the lock is held until release() or destruction
-  not_lockable, // the lock file cannot be made or opened (a read-only directory): go on unlocked
-  busy,         // another run held the lock for the whole wait
+  held,          // the lock is held until release() or destruction
+  not_lockable,  // the lock file cannot be made or opened (a read-only directory): go on unlocked
+  busy,          // another run held the lock for the whole wait
 };
 
 class DatabaseLock {

@@ -86,9 +86,8 @@ TEST(DatabaseLockNames, LockFileAndWaitBound) {
     const char* value;  // nullptr: unset
     unsigned ms;
   };
-  const Case cases[] = {{nullptr, 10000}, {"0", 0},       {"3", 3000},
-                        {"", 10000},      {"x3", 10000},  {"3s", 10000},
-                        {"-1", 10000},    {"99999999999", 86400000}};
+  const Case cases[] = {{nullptr, 10000}, {"0", 0},      {"3", 3000},   {"", 10000},
+                        {"x3", 10000},    {"3s", 10000}, {"-1", 10000}, {"99999999999", 86400000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
     std::optional<platform::ScopedEnvironmentVariable> set;

@@ -149,8 +149,8 @@ bool write_database(model::Model& model, const WriteRequest& request, Engine& en
 
   OutputFile command_file(engine.fatal);
   OutputFile source_list(engine.fatal);
-  write_command_files(request.base_name, request.options, request.arguments, messages,
-                      command_file, source_list);
+  write_command_files(request.base_name, request.options, request.arguments, messages, command_file,
+                      source_list);
 
   {
     DatabaseProgress progress(engine.host, messages, "Database Write: ", 3);

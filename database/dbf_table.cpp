@@ -45,15 +45,11 @@ bool set_failure(DbfFailure* failure, DbfError error, int error_number = 0) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // The bytes of an empty table: header, descriptors, terminator, end marker.
 bool empty_table_bytes(std::span<const FieldDef> fields, const DbfDate& date, std::string* bytes,
                        DbfFailure* failure) {
-  const std::size_t header_length = DbfTable::kDescriptorSize * fields.size() +
-                                    DbfTable::kHeaderSize + 2;
+  const std::size_t header_length =
+      DbfTable::kDescriptorSize * fields.size() + DbfTable::kHeaderSize + 2;
   std::size_t record_length = 1;
   for (const FieldDef& field : fields) record_length += field.width;
   if (header_length > kMaxLength || record_length > kMaxLength) {
@@ -124,8 +120,7 @@ std::unique_ptr<DbfTable> DbfTable::create_replacement(const std::string& path,
   return table;
 }
 
-std::unique_ptr<DbfTable> DbfTable::open_replacement(const std::string& path,
-                                                     DbfFailure* failure) {
+std::unique_ptr<DbfTable> DbfTable::open_replacement(const std::string& path, DbfFailure* failure) {
   std::string bytes;
   int error_number = 0;
   if (!platform::read_whole_file(path, &bytes, &error_number)) {

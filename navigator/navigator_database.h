@@ -88,8 +88,7 @@ class NavigatorDatabase {
   // A writer that holds the lock longer than dbf::lock_wait_ms() makes the open
   // fail with "database %s is locked by another run\n" and *locked set.
   static std::unique_ptr<NavigatorDatabase> open(std::string_view base_name,
-                                                 dbf::DbfMessageSink& sink,
-                                                 bool* locked = nullptr);
+                                                 dbf::DbfMessageSink& sink, bool* locked = nullptr);
 
   // The number of the first record at or after `from` (1-based) whose C field
   // `field` matches `pattern`, or whose N field equals `value`; 0 when none does,

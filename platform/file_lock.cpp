@@ -30,8 +30,8 @@ int open_lock_file(const std::string& path) {
 
 }  // namespace
 
-FileLock::Result FileLock::lock(const std::string& path, Kind kind, unsigned wait_ms,
-                                Clock& clock, const std::function<void()>& between_tries) {
+FileLock::Result FileLock::lock(const std::string& path, Kind kind, unsigned wait_ms, Clock& clock,
+                                const std::function<void()>& between_tries) {
   release();
   const int fd = open_lock_file(path);
   if (fd < 0) return Result::unavailable;

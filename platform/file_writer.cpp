@@ -90,8 +90,8 @@ bool FileWriter::open(const std::string& path, Mode mode, int* error_number) {
   if (target_name_.empty()) return fail(path.empty() ? ENOENT : EISDIR);
 
   if (mode == Mode::append) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY |
-                                   O_NONBLOCK,
+    fd_ = ::open(path.c_str(),
+                 O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                  0666);
     if (fd_ < 0) return fail(errno);
     drop_nonblocking(fd_);
@@ -99,8 +99,8 @@ bool FileWriter::open(const std::string& path, Mode mode, int* error_number) {
     return true;
   }
 
-  directory_fd_ = ::open(directory_.empty() ? "." : directory_.c_str(),
-                         O_PATH | O_DIRECTORY | O_CLOEXEC);
+  directory_fd_ =
+      ::open(directory_.empty() ? "." : directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (directory_fd_ < 0) return fail(errno);
   struct stat old {};
   const bool present =
@@ -108,8 +108,8 @@ bool FileWriter::open(const std::string& path, Mode mode, int* error_number) {
   if (present && S_ISDIR(old.st_mode)) return fail(EISDIR);
   if (present && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
     // A device or FIFO: replacing it would change what it is for everyone.
-    fd_ = ::openat(directory_fd_, target_name_.c_str(),
-                   O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd_ =
+        ::openat(directory_fd_, target_name_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) return fail(errno);
     drop_nonblocking(fd_);
     release_directory();
@@ -179,8 +179,8 @@ bool FileWriter::commit(int* error_number) {
     abandon();
     return false;
   }
-  if (!temporary_name_.empty() && ::renameat(directory_fd_, temporary_name_.c_str(),
-                                             directory_fd_, target_name_.c_str()) != 0) {
+  if (!temporary_name_.empty() && ::renameat(directory_fd_, temporary_name_.c_str(), directory_fd_,
+                                             target_name_.c_str()) != 0) {
     if (error_number != nullptr) *error_number = errno;
     abandon();
     return false;

@@ -69,11 +69,11 @@ class FileWriter {
 
   State state_ = State::closed;
   int fd_ = -1;
-  int directory_fd_ = -1;   // the target's directory, so that a later change of the
-                            // working directory does not move the rename
-  int cleanup_slot_ = -1;   // the temporary file's entry for the signal handlers
-  std::string target_;      // as given
-  std::string directory_;   // the target's directory as given, "" or ending in '/'
+  int directory_fd_ = -1;  // the target's directory, so that a later change of the
+                           // working directory does not move the rename
+  int cleanup_slot_ = -1;  // the temporary file's entry for the signal handlers
+  std::string target_;     // as given
+  std::string directory_;  // the target's directory as given, "" or ending in '/'
   std::string target_name_;
   std::string temporary_name_;  // "" when the target is written directly
 };

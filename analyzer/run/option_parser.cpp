@@ -472,9 +472,10 @@ void OptionParser::parse_o(std::string_view text) {
     case OutputNameCheck::unanswered:
       // An interrupt that cut the question short ends the run as an interrupt.
       engine_.pump.unwind_if_aborted();
-      messages_.screen("error: output file %s exists and nobody answered whether to overwrite it"
-                       " - nothing written\n",
-                       name.c_str());
+      messages_.screen(
+          "error: output file %s exists and nobody answered whether to overwrite it"
+          " - nothing written\n",
+          name.c_str());
       throw EndRunEarly{};
   }
 }

@@ -10,7 +10,8 @@
 //
 //   OutputFile out(engine.fatal);
 //   if (!out.open(name, OutputFile::Mode::replace, kBufferSize, &error)) {
-//     messages.message("error opening %s: %s\n", name.c_str(), platform::error_text(error).c_str());
+//     messages.message("error opening %s: %s\n", name.c_str(),
+//                      platform::error_text(error).c_str());
 //     return;  // the handler has noted the failed output: trg will exit 2
 //   }
 //   out.write(...);

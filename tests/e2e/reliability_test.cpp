@@ -159,8 +159,7 @@ TEST(Reliability, AFullDiskLeavesThePreviousListing) {
   dir.write("TRG.LST", "the previous listing\n");
   // A file size limit of 4 blocks, its signal ignored so that writes fail instead.
   const ProgramResult r = trg::testing::run_program(
-      "sh", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", TRG_BINARY, "a.f"},
-      dir.path());
+      "sh", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", TRG_BINARY, "a.f"}, dir.path());
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(contains(r.out, "\ndisk full or disk writing error - execution stopped\n")) << r.out;
   EXPECT_EQ(read_file(dir / "TRG.LST"), "the previous listing\n");
