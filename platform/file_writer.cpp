@@ -106,6 +106,11 @@ bool FileWriter::open(const std::string& path, Mode mode, int* error_number) {
   const bool present =
       ::fstatat(directory_fd_, target_name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (present && S_ISDIR(old.st_mode)) return fail(EISDIR);
+  // A file its owner made read-only is not replaced, as it could not be written.
+  if (present && S_ISREG(old.st_mode) &&
+      ::faccessat(directory_fd_, target_name_.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fail(errno);
+  }
   if (present && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
     // A device or FIFO: replacing it would change what it is for everyone.
     fd_ =

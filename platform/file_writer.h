@@ -15,8 +15,9 @@ class FileWriter {
   enum class Mode {
     // Written under a temporary name in the target's directory, renamed over the
     // target by commit(). A symbolic link at the target is replaced, never
-    // written through; a regular file there lends its permission bits. A device
-    // or FIFO at the target (/dev/null) is written directly: it cannot be replaced.
+    // written through; a regular file there lends its permission bits, and one
+    // that may not be written is refused (EACCES). A device or FIFO at the target
+    // (/dev/null) is written directly: it cannot be replaced.
     replace,
     // Appended to the target itself, created when missing. A symbolic link at
     // the target is refused (ELOOP), so a planted link cannot redirect the writes.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -74,6 +75,16 @@ TEST(FileWriter, ReplacesLinksAndKeepsPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat((dir / "out.lst").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  // A file made read-only stays, as an open for writing would have left it (root
+  // may write every file).
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod((dir / "out.lst").c_str(), 0440), 0);
+    int error = 0;
+    EXPECT_FALSE(writer.open(dir / "out.lst", FileWriter::Mode::replace, &error));
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(read_file(dir / "out.lst"), "again\n");
+  }
 }
 
 TEST(FileWriter, TargetsThatCannotBeReplaced) {
