@@ -11,10 +11,9 @@ namespace {
 constexpr std::size_t kBufferSize = 4096;
 
 void write_lines(const std::string& name, const char* prefix, std::span<const std::string> lines,
-                 Messages& messages, WriteErrorHandler& on_write_error) {
-  OutputFile file(on_write_error);
+                 Messages& messages, OutputFile& file) {
   int error = 0;
-  if (!file.open(name, OutputFile::Mode::truncate, kBufferSize, &error)) {
+  if (!file.open(name, OutputFile::Mode::replace, kBufferSize, &error)) {
     messages.message("error opening %s: %s\n", name.c_str(), platform::error_text(error).c_str());
     return;
   }
@@ -23,18 +22,18 @@ void write_lines(const std::string& name, const char* prefix, std::span<const st
     file.write(line);
     file.write("\n");
   }
-  file.close();
+  file.finish();
 }
 
 }  // namespace
 
 void write_command_files(std::string_view base_name, std::span<const std::string> options,
                          std::span<const std::string> arguments, Messages& messages,
-                         WriteErrorHandler& on_write_error) {
+                         OutputFile& command_file, OutputFile& source_list) {
   write_lines(dbf::database_file_name(base_name, dbf::kCommandFileNames), "-", options, messages,
-              on_write_error);
+              command_file);
   write_lines(dbf::database_file_name(base_name, dbf::kSourceListNames), "", arguments, messages,
-              on_write_error);
+              source_list);
 }
 
 }  // namespace trg::database

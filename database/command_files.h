@@ -12,12 +12,14 @@
 
 namespace trg::database {
 
-// Writes "-%s\n" per option (kept without its '-') to the command file and "%s\n"
-// per file argument to the source list, both named by the base-name rule. A file
-// that cannot be opened is reported with "error opening %s: %s\n" and skipped; a
-// failing write goes to `on_write_error`, which does not return.
+// Writes "-%s\n" per option (kept without its '-') into `command_file` and "%s\n"
+// per file argument into `source_list`, both named by the base-name rule, and
+// finishes them: like the tables, they take their places only when the caller
+// commits them. A file that cannot be opened is reported with "error opening %s:
+// %s\n" and left closed; a failing write goes to the files' handler, which does
+// not return.
 void write_command_files(std::string_view base_name, std::span<const std::string> options,
                          std::span<const std::string> arguments, Messages& messages,
-                         WriteErrorHandler& on_write_error);
+                         OutputFile& command_file, OutputFile& source_list);
 
 }  // namespace trg::database

@@ -15,6 +15,7 @@
 
 #include "database/analyzer_message_sink.h"
 #include "database/base_name_notice.h"
+#include "database/database_lock.h"
 #include "database/database_progress.h"
 #include "database/database_table.h"
 #include "database/table_damage.h"
@@ -84,6 +85,7 @@ class Reader {
   void warn_changed_files();
   bool changed(const SourceFile& file);
   void close_tables();
+  bool replace_file_table();
 
   Item* make_item(const ItemRecord& record, FunctionBody* body);
   void fill_body(FunctionBody* body, std::uint32_t body_number, const TypeName* type,
@@ -194,8 +196,21 @@ ReadOutcome Reader::read() {
   engine_.messages.message("reading database %.*s\n", static_cast<int>(request_.base_name.size()),
                            request_.base_name.data());
   report_cut_base_name(request_.base_name, engine_.messages);
+  dbf::DatabaseLock lock;
+  const auto kind =
+      request_.touch ? dbf::DatabaseLock::Kind::exclusive : dbf::DatabaseLock::Kind::shared;
+  if (lock.acquire(request_.base_name, kind, engine_.host.clock(),
+                   [this] { engine_.pump.pump(); }) == dbf::LockOutcome::busy) {
+    engine_.messages.screen("%s", dbf::locked_message(request_.base_name).c_str());
+    return ReadOutcome::locked;
+  }
   ReadOutcome outcome = ReadOutcome::read;
-  if (!open_tables()) {
+  const bool opened = open_tables();
+  // Open tables stay as they are when a writer replaces their files (it renames
+  // new ones into place): once all six are open, the read has one database and
+  // needs the lock no longer. -touch keeps it: it replaces the file table itself.
+  if (!request_.touch) lock.release();
+  if (!opened) {
     outcome = ReadOutcome::opening_failed;
   } else {
     PositionGuard position(model_, &position_);
@@ -232,15 +247,40 @@ bool Reader::open_tables() {
 }
 
 void Reader::close_tables() {
+  // An interrupt keeps the file table as it was, touched records and all.
+  if (touched_) engine_.pump.unwind_if_aborted();
   for (std::size_t i = 0; i < tables_.size(); ++i) {
     if (tables_[i] == nullptr) continue;
-    // Only -touch writes; its write errors are fatal like any other.
+    // Only -touch writes, into a copy of the file table that replaces it here;
+    // its write errors are fatal like any other.
     const bool closed = tables_[i]->close();
+    const std::string path = tables_[i]->path();
+    const dbf::DbfFailure failure = tables_[i]->last_failure();
     tables_[i].reset();
     if (!closed && touched_ && static_cast<TableKind>(i) == TableKind::files) {
-      engine_.fatal.disk_full();
+      if (failure.error != dbf::DbfError::replace_failed) engine_.fatal.disk_full();
+      engine_.fatal.on_replace_failed(path, failure.error_number);
     }
   }
+}
+
+// The file table is rewritten in a copy that replaces it when the read ends, so
+// that no reader ever meets it half touched. False (reported) when the copy
+// cannot be made.
+bool Reader::replace_file_table() {
+  std::unique_ptr<DbfTable>& files = tables_[static_cast<std::size_t>(TableKind::files)];
+  if (touched_) return true;
+  dbf::DbfFailure failure;
+  std::unique_ptr<DbfTable> copy = DbfTable::open_replacement(files->path(), &failure);
+  if (copy == nullptr) {
+    if (failure.is_write_failure()) engine_.fatal.disk_full();
+    engine_.messages.message("error: cannot create database file %s\n", files->path().c_str());
+    engine_.control.request_failed = true;
+    return false;
+  }
+  files = std::move(copy);
+  touched_ = true;
+  return true;
 }
 
 // Phase 1: the type texts, numbered by their records.
@@ -499,13 +539,13 @@ void Reader::touch_changed_files() {
   for (SourceFile* file : model_.files()) {
     engine_.pump.pump();
     if (file->file_number == 0 || file->name.empty() || !changed(*file)) continue;
+    if (!replace_file_table()) return;
     std::uint32_t time = 0;
     std::uint64_t size = 0;
     const dbf::TouchResult result =
         dbf::touch_file_record(table(TableKind::files), file->file_number, file->directory,
                                file->name, sink_, &time, &size);
     if (result == dbf::TouchResult::touched) {
-      touched_ = true;
       changed_[file] = false;
       file->time = time;
       file->size = static_cast<unsigned long>(size);

@@ -32,12 +32,9 @@ std::unique_ptr<DbfTable> create_database_table(TableKind kind, NumberWidths wid
                                                 DbfFailure* failure) {
   const TableLayout layout = table_layout(kind, widths);
   const std::string name = database_file_name(base_name, layout.names);
-  if (!DbfTable::create(name, layout.fields, table_date_now(), failure)) {
-    report(sink, "error: cannot create database file ", name, "\n");
-    return nullptr;
-  }
-  std::unique_ptr<DbfTable> table = DbfTable::open(name, failure);
-  if (table == nullptr) report(sink, "error: cannot open database file ", name, "\n");
+  std::unique_ptr<DbfTable> table =
+      DbfTable::create_replacement(name, layout.fields, table_date_now(), failure);
+  if (table == nullptr) report(sink, "error: cannot create database file ", name, "\n");
   return table;
 }
 
@@ -51,6 +48,8 @@ std::unique_ptr<DbfTable> open_database_table(TableKind kind, std::string_view b
   if (table == nullptr) {
     if (opening.error == DbfError::bad_header) {
       sink.report(damaged_table_message(name, opening.damage));
+    } else if (opening.error_number == platform::not_regular_file_error()) {
+      report(sink, "error: database file ", name, " is not a regular file\n");
     } else {
       report(sink, "error: cannot open database file ", name, "\n");
     }

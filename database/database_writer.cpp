@@ -1,5 +1,8 @@
-// The order of a write: numbers, the layout check, the tables and text files,
-// then the three phases. No table exists before every number is known to fit.
+// The order of a write: numbers, the layout check, the lock, the tables and text
+// files under temporary names, the three phases, and at the end all eight files
+// put in place one after another under the lock. No table exists before every
+// number is known to fit, and a write that does not reach its end leaves the
+// old database whole.
 #include "database/database_writer.h"
 
 #include <array>
@@ -11,6 +14,7 @@
 #include "database/base_name_notice.h"
 #include "database/command_files.h"
 #include "database/database_file_name.h"
+#include "database/database_lock.h"
 #include "database/database_progress.h"
 #include "database/database_table.h"
 #include "database/model_records.h"
@@ -123,6 +127,15 @@ bool write_database(model::Model& model, const WriteRequest& request, Engine& en
       choose_layout(order, model, empty_type_number, request.base_name, messages);
   if (!widths) return false;
 
+  // Readers wait while the tables change; a run that reads and writes one base
+  // took and released its shared lock when it read.
+  dbf::DatabaseLock lock;
+  if (lock.acquire(request.base_name, dbf::DatabaseLock::Kind::exclusive, engine.host.clock(),
+                   [&engine] { engine.pump.pump(); }) == dbf::LockOutcome::busy) {
+    messages.screen("%s", dbf::locked_message(request.base_name).c_str());
+    return false;
+  }
+
   AnalyzerMessageSink sink(messages);
   Tables tables;
   for (TableKind kind : dbf::kTableOpenOrder) {
@@ -136,8 +149,10 @@ bool write_database(model::Model& model, const WriteRequest& request, Engine& en
     tables[static_cast<std::size_t>(kind)] = std::move(table);
   }
 
-  write_command_files(request.base_name, request.options, request.arguments, messages,
-                      engine.fatal);
+  OutputFile command_file(engine.fatal);
+  OutputFile source_list(engine.fatal);
+  write_command_files(request.base_name, request.options, request.arguments, messages, command_file,
+                      source_list);
 
   {
     DatabaseProgress progress(engine.host, messages, "Database Write: ", 3);
@@ -166,10 +181,26 @@ bool write_database(model::Model& model, const WriteRequest& request, Engine& en
     }
   }
 
+  // Everything is written before the first file takes its place, so that what
+  // can still fail (a full disk) fails while the old database is whole.
   for (TableKind kind : dbf::kTableOpenOrder) {
-    if (!table_of(tables, kind).close()) engine.fatal.disk_full();
+    if (!table_of(tables, kind).finish_writing()) engine.fatal.disk_full();
   }
-  return true;
+  // An interrupt that came during the write keeps the old database (the pump's
+  // gate may not have opened since).
+  engine.pump.unwind_if_aborted();
+  bool replaced = true;
+  for (TableKind kind : dbf::kTableOpenOrder) {
+    DbfTable& table = table_of(tables, kind);
+    if (!table.close()) {
+      const dbf::DbfFailure& failure = table.last_failure();
+      engine.fatal.on_replace_failed(table.path(), failure.error_number);
+      replaced = false;
+    }
+  }
+  command_file.commit();
+  source_list.commit();
+  return replaced;
 }
 
 }  // namespace trg::database

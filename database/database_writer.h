@@ -21,10 +21,15 @@ struct WriteRequest {
 // Writes `model`, whose item index must have been built (an item's status then
 // includes its body's). Numbers the model's type texts, files, items and bodies on
 // the way. When a number does not fit the standard widths, every table is written
-// in the widened layout and a note says so on the screen. Returns false when
-// nothing was written: a table could not be created ("error opening database\n")
-// or a number fits no layout. A failing write ends the run through the disk-full
-// path of `engine`; an abort request (the pump) ends it between two records.
+// in the widened layout and a note says so on the screen. The tables and text
+// files are written under temporary names and put in place together at the end,
+// under the database's exclusive lock (waited for as dbf::DatabaseLock says).
+// Returns false when the database was not (wholly) written: a number fits no
+// layout, another run held the lock ("database %s is locked by another run\n"),
+// a table could not be created ("error opening database\n"), or a table could
+// not be put in place. A failing write ends the run through the disk-full path
+// of `engine`; an abort request (the pump) ends it between two records; either
+// way the old database stays.
 bool write_database(model::Model& model, const WriteRequest& request, Engine& engine);
 
 }  // namespace trg::database

@@ -29,6 +29,8 @@ const char* dbf_error_name(DbfError error) {
       return "read failed";
     case DbfError::write_failed:
       return "write failed";
+    case DbfError::replace_failed:
+      return "replace failed";
     case DbfError::closed:
       return "table closed";
   }

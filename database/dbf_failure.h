@@ -20,6 +20,7 @@ enum class DbfError {
   record_out_of_range,  // record 0, or beyond the record count
   read_failed,          // a short or failing read; error_number is 0 for a short read
   write_failed,         // a short or failing write (disk full); see error_number
+  replace_failed,       // a complete table could not be put in place of its file
   closed,               // the table was already closed
 };
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "database/field_encoding.h"
-#include "platform/directory_cache.h"
+#include "platform/file_system.h"
 
 namespace trg::dbf {
 
@@ -45,63 +45,115 @@ bool set_failure(DbfFailure* failure, DbfError error, int error_number = 0) {
   return false;
 }
 
-}  // namespace
-
-bool DbfTable::create(const std::string& path, std::span<const FieldDef> fields,
-                      const DbfDate& date, DbfFailure* failure) {
-  const std::size_t header_length = kDescriptorSize * fields.size() + kHeaderSize + 2;
+// The bytes of an empty table: header, descriptors, terminator, end marker.
+bool empty_table_bytes(std::span<const FieldDef> fields, const DbfDate& date, std::string* bytes,
+                       DbfFailure* failure) {
+  const std::size_t header_length =
+      DbfTable::kDescriptorSize * fields.size() + DbfTable::kHeaderSize + 2;
   std::size_t record_length = 1;
   for (const FieldDef& field : fields) record_length += field.width;
   if (header_length > kMaxLength || record_length > kMaxLength) {
     return set_failure(failure, DbfError::bad_layout);
   }
 
-  std::string bytes(header_length + 1, '\0');
-  bytes[0] = 3;
-  bytes[1] = static_cast<char>((date.year % 100 + 100) % 100);
-  bytes[2] = static_cast<char>(date.month);
-  bytes[3] = static_cast<char>(date.day);
-  put16(&bytes[8], header_length);
-  put16(&bytes[10], record_length);
-  char* descriptor = &bytes[kHeaderSize];
+  bytes->assign(header_length + 1, '\0');
+  std::string& out = *bytes;
+  out[0] = 3;
+  out[1] = static_cast<char>((date.year % 100 + 100) % 100);
+  out[2] = static_cast<char>(date.month);
+  out[3] = static_cast<char>(date.day);
+  put16(&out[8], header_length);
+  put16(&out[10], record_length);
+  char* descriptor = &out[DbfTable::kHeaderSize];
   for (const FieldDef& field : fields) {
     std::memcpy(descriptor, field.name.data(), std::min(field.name.size(), kFieldNameLength));
     descriptor[11] = field.type;
     descriptor[16] = static_cast<char>(field.width);
     descriptor[17] = static_cast<char>(field.decimals);
-    descriptor += kDescriptorSize;
+    descriptor += DbfTable::kDescriptorSize;
   }
-  bytes[header_length - 2] = kHeaderTerminator;  // and the 0x00 after it
-  bytes[header_length] = kEndMarker;
+  out[header_length - 2] = kHeaderTerminator;  // and the 0x00 after it
+  out[header_length] = DbfTable::kEndMarker;
+  return true;
+}
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return set_failure(failure, DbfError::cannot_open, errno);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  int error_number = ok ? 0 : errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    error_number = errno;
+// Starts replacing `path` with `bytes`; the writer keeps the finished temporary
+// file for its commit.
+bool write_replacement(const std::string& path, std::string_view bytes,
+                       platform::FileWriter& writer, DbfFailure* failure) {
+  int error_number = 0;
+  if (!writer.open(path, platform::FileWriter::Mode::replace, &error_number)) {
+    return set_failure(failure, DbfError::cannot_open, error_number);
   }
-  // The file may be new: later case-insensitive lookups must see it.
-  platform::note_directory_changed(path);
-  if (!ok) return set_failure(failure, DbfError::write_failed, error_number);
+  if (!writer.write(bytes, &error_number) || !writer.close_handle(&error_number)) {
+    writer.abandon();
+    return set_failure(failure, DbfError::write_failed, error_number);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DbfTable::create(const std::string& path, std::span<const FieldDef> fields,
+                      const DbfDate& date, DbfFailure* failure) {
+  std::string bytes;
+  if (!empty_table_bytes(fields, date, &bytes, failure)) return false;
+  platform::FileWriter writer;
+  if (!write_replacement(path, bytes, writer, failure)) return false;
+  int error_number = 0;
+  if (!writer.commit(&error_number)) {
+    return set_failure(failure, DbfError::replace_failed, error_number);
+  }
   if (failure != nullptr) *failure = DbfFailure{};
   return true;
 }
 
-std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, DbfFailure* failure) {
-  std::unique_ptr<DbfTable> table(new DbfTable);
-  table->path_ = path;
-  table->file_ = std::fopen(path.c_str(), "r+b");
-  if (table->file_ == nullptr && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    table->file_ = std::fopen(path.c_str(), "rb");
-  }
-  if (table->file_ == nullptr) {
-    set_failure(failure, DbfError::cannot_open, errno);
+std::unique_ptr<DbfTable> DbfTable::create_replacement(const std::string& path,
+                                                       std::span<const FieldDef> fields,
+                                                       const DbfDate& date, DbfFailure* failure) {
+  std::string bytes;
+  if (!empty_table_bytes(fields, date, &bytes, failure)) return nullptr;
+  platform::FileWriter writer;
+  if (!write_replacement(path, bytes, writer, failure)) return nullptr;
+  std::unique_ptr<DbfTable> table = open_file(path, writer.writing_path(), failure);
+  if (table != nullptr) table->replacement_ = std::move(writer);
+  return table;
+}
+
+std::unique_ptr<DbfTable> DbfTable::open_replacement(const std::string& path, DbfFailure* failure) {
+  std::string bytes;
+  int error_number = 0;
+  if (!platform::read_whole_file(path, &bytes, &error_number)) {
+    set_failure(failure, DbfError::cannot_open, error_number);
     return nullptr;
   }
-  // Our own blocks do the buffering; a second buffer in the stream would only copy.
-  std::setvbuf(table->file_, nullptr, _IONBF, 0);
+  platform::FileWriter writer;
+  if (!write_replacement(path, bytes, writer, failure)) return nullptr;
+  std::unique_ptr<DbfTable> table = open_file(path, writer.writing_path(), failure);
+  if (table != nullptr) table->replacement_ = std::move(writer);
+  return table;
+}
+
+std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, DbfFailure* failure) {
+  return open_file(path, path, failure);
+}
+
+std::unique_ptr<DbfTable> DbfTable::open_file(const std::string& path,
+                                              const std::string& writing_path,
+                                              DbfFailure* failure) {
+  std::unique_ptr<DbfTable> table(new DbfTable);
+  table->path_ = path;
+  int error_number = 0;
+  table->file_ = platform::open_regular_stream(writing_path, true, &error_number);
+  if (table->file_ == nullptr &&
+      (error_number == EACCES || error_number == EROFS || error_number == EPERM)) {
+    table->file_ = platform::open_regular_stream(writing_path, false, &error_number);
+  }
+  if (table->file_ == nullptr) {
+    set_failure(failure, DbfError::cannot_open, error_number);
+    return nullptr;
+  }
+  // Our own blocks do the buffering; the stream has no buffer of its own.
 
   // Every refusal names what the header claims and what the file holds.
   auto bad_header = [&](std::string damage) {
@@ -174,14 +226,33 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, DbfFailure* fa
   return table;
 }
 
-DbfTable::~DbfTable() { close(); }
+DbfTable::~DbfTable() {
+  if (replacement_.is_open()) {
+    // Unfinished: the file being replaced stays as it was.
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    replacement_.abandon();
+    return;
+  }
+  close();
+}
 
-bool DbfTable::close() {
+bool DbfTable::finish_writing() {
   if (file_ == nullptr) return true;
   bool ok = flush();
   if (std::fclose(file_) != 0 && ok) ok = fail(DbfError::write_failed, errno);
   file_ = nullptr;
+  if (!ok) replacement_.abandon();
   return ok;
+}
+
+bool DbfTable::close() {
+  if (!finish_writing()) return false;
+  int error_number = 0;
+  if (replacement_.is_open() && !replacement_.commit(&error_number)) {
+    return fail(DbfError::replace_failed, error_number);
+  }
+  return true;
 }
 
 bool DbfTable::fail(DbfError error, int error_number) const {

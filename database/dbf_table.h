@@ -2,6 +2,8 @@
 // Invariant: whenever appended records reach the file, they are followed by the
 // 0x0A end marker and the header's record count is rewritten after them, so a
 // reader that opens the file at any moment finds a count of records that are there.
+// A table made to replace a file is written under a temporary name and takes the
+// file's place only when close() finishes it: until then readers see the old one.
 #pragma once
 
 #include <array>
@@ -15,6 +17,7 @@
 
 #include "database/dbf_failure.h"
 #include "database/field_def.h"
+#include "platform/file_writer.h"
 
 namespace trg::dbf {
 
@@ -43,24 +46,43 @@ class DbfTable {
   static constexpr char kDeletedFlag = '*';
 
   // Writes an empty table (header, descriptors, 0x0D 0x00, end marker) to `path`,
-  // replacing any file there, and closes it. On failure returns false and fills
-  // *failure: cannot_open, bad_layout or write_failed.
+  // replacing any file there whole, and closes it. On failure returns false and
+  // fills *failure: cannot_open, bad_layout, write_failed or replace_failed.
   static bool create(const std::string& path, std::span<const FieldDef> fields, const DbfDate& date,
                      DbfFailure* failure = nullptr);
 
-  // Opens `path` for reading and writing (read-only when the file may not be
-  // written; writes then fail). Returns nullptr and fills *failure when the file
-  // cannot be opened (cannot_open) or its header lies (bad_header, with the damage
-  // named in failure->damage): shorter than 33 bytes, missing descriptors, fields
-  // that do not fill the record length exactly, or a file shorter than the header
-  // length plus the records the header counts.
+  // Opens the regular file `path` for reading and writing (read-only when the file
+  // may not be written; writes then fail). Returns nullptr and fills *failure when
+  // the file cannot be opened (cannot_open; a FIFO or device gives the error
+  // number platform::not_regular_file_error()) or its header lies (bad_header,
+  // with the damage named in failure->damage): shorter than 33 bytes, missing
+  // descriptors, fields that do not fill the record length exactly, or a file
+  // shorter than the header length plus the records the header counts.
   static std::unique_ptr<DbfTable> open(const std::string& path, DbfFailure* failure = nullptr);
 
-  // Writes out pending appends and closes. Returns false when that write or the
-  // close failed (write_failed). A destroyed table closes itself the same way but
-  // loses the error: call close() where a write error matters.
+  // An empty table that will replace `path` (as create() writes it), open for
+  // appending. Nothing is visible at `path` before close(); a table destroyed
+  // without close() leaves `path` as it was and no temporary file.
+  static std::unique_ptr<DbfTable> create_replacement(const std::string& path,
+                                                      std::span<const FieldDef> fields,
+                                                      const DbfDate& date,
+                                                      DbfFailure* failure = nullptr);
+  // A copy of the existing table `path` that will replace it, open for updates:
+  // for rewriting records of a table that readers may be reading.
+  static std::unique_ptr<DbfTable> open_replacement(const std::string& path,
+                                                    DbfFailure* failure = nullptr);
+
+  // Writes out pending appends and closes; a replacement then takes its file's
+  // place. Returns false when that write or the close failed (write_failed), or
+  // the file could not be replaced (replace_failed; the file keeps its old
+  // content). A destroyed table closes itself the same way but loses the error,
+  // and a destroyed replacement is given up: call close() where it matters.
   ~DbfTable();
   bool close();
+  // The first half of close() for a replacement: everything is written and the
+  // file closed, but it takes its place only at close(). Several tables that
+  // must change together are finished first and then closed one after another.
+  bool finish_writing();
 
   DbfTable(const DbfTable&) = delete;
   DbfTable& operator=(const DbfTable&) = delete;
@@ -132,8 +154,13 @@ class DbfTable {
     return header_length_ + std::uint64_t{record_length_} * (n - 1);
   }
 
+  // The file and its stream; `writing_path` differs from `path` for a replacement.
+  static std::unique_ptr<DbfTable> open_file(const std::string& path,
+                                             const std::string& writing_path, DbfFailure* failure);
+
   std::string path_;
   std::FILE* file_ = nullptr;
+  platform::FileWriter replacement_;  // open while this table replaces path_
   std::uint64_t position_ = 0;  // where the stream stands; avoids needless seeks
   bool position_known_ = false;
   bool last_was_write_ = false;

@@ -38,9 +38,18 @@ std::string navigator_base_name(std::string_view base_name) {
 }
 
 std::unique_ptr<NavigatorDatabase> NavigatorDatabase::open(std::string_view base_name,
-                                                           dbf::DbfMessageSink& sink) {
+                                                           dbf::DbfMessageSink& sink,
+                                                           bool* locked) {
   const std::string base = navigator_base_name(base_name);
   std::unique_ptr<NavigatorDatabase> db(new NavigatorDatabase());
+  if (locked != nullptr) *locked = false;
+  dbf::DatabaseLock lock;
+  if (lock.acquire(base, dbf::DatabaseLock::Kind::shared, platform::system_clock()) ==
+      dbf::LockOutcome::busy) {
+    sink.report(dbf::locked_message(base));
+    if (locked != nullptr) *locked = true;
+    return nullptr;
+  }
   const struct {
     dbf::TableKind kind;
     std::unique_ptr<dbf::DbfTable>* slot;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "database/database_lock.h"
 #include "database/dbf_table.h"
 #include "database/message_sink.h"
 #include "navigator/pattern.h"
@@ -101,9 +102,13 @@ class NavigatorDatabase {
   // Opens FS, FD, FE, FF and FN under `base_name` (after navigator_base_name;
   // "" for the default names in the working directory), each checked against the
   // standard or the widened layout. Stops at the first failure, whose message goes
-  // to `sink`, and returns nullptr.
+  // to `sink`, and returns nullptr. The tables are opened under the database's
+  // shared lock, so that all five are of one write; open, they stay as they are
+  // when a writer replaces their files later (by rename), so the lock is not kept.
+  // A writer that holds the lock longer than dbf::lock_wait_ms() makes the open
+  // fail with "database %s is locked by another run\n" and *locked set.
   static std::unique_ptr<NavigatorDatabase> open(std::string_view base_name,
-                                                 dbf::DbfMessageSink& sink);
+                                                 dbf::DbfMessageSink& sink, bool* locked = nullptr);
 
   // The number of the first record at or after `from` (1-based), not marked
   // deleted, whose C field `field` matches `pattern`, or whose N field equals

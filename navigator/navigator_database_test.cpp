@@ -9,7 +9,7 @@
 
 #include "navigator/library_queries.h"
 #include "navigator/trgn_main.h"
-
+#include "platform/file_lock.h"
 #include "tests/support/fixture_database.h"
 #include "tests/support/table_patch.h"
 #include "tests/support/temp_dir.h"
@@ -41,6 +41,32 @@ FixtureDatabase small_program(const TempDir& dir) {
   db.call("ABC", "LIBF", 3);
   db.define("ABCD", "INTEGER FUNCTION", a, 5);
   return db;
+}
+
+// The shared lock is needed only while the tables are opened: open, they keep the
+// database they were opened on when a writer puts a new one in place, and the
+// writer does not wait for the reader.
+TEST(NavigatorDatabase, OpenTablesKeepTheirDatabaseWhenAWriterReplacesIt) {
+  TempDir dir;
+  ASSERT_TRUE(small_program(dir).write(dir / "db/P"));
+  CaptureSink sink;
+  auto db = NavigatorDatabase::open(dir / "db/P", sink);
+  ASSERT_NE(db, nullptr) << sink.text_;
+  FixtureDatabase other;
+  other.file(dir / "src/a.f");
+  other.define("NEW", "SUBROUTINE", dir / "src/a.f", 9);
+  platform::FileLock writer;
+  ASSERT_EQ(writer.lock(dir / "db/PFX.LCK", platform::FileLock::Kind::exclusive, 0,
+                        platform::system_clock()),
+            platform::FileLock::Result::locked);
+  ASSERT_TRUE(other.write(dir / "db/P"));
+  EXPECT_EQ(db->record_count(NavTable::items), 5u);
+  EXPECT_EQ(db->item(2)->name, "ABC");
+  EXPECT_EQ(db->search_text(NavTable::items, "NAME", prepare_pattern("NEW"), 1), 0u);
+  writer.release();
+  auto now = NavigatorDatabase::open(dir / "db/P", sink);
+  ASSERT_NE(now, nullptr) << sink.text_;
+  EXPECT_NE(now->search_text(NavTable::items, "NAME", prepare_pattern("NEW"), 1), 0u);
 }
 
 TEST(NavigatorDatabase, SearchesByPatternAndNumberAndContinuesAfterAMatch) {

@@ -88,9 +88,11 @@ void run(std::span<const std::string> arguments, ConsoleOutput& output, int& exi
       options.base_name ? *options.base_name : non_empty_environment("TRGNBASE").value_or("");
   OutputSink sink(output);
   exit_code = kExitNotFound;
-  std::unique_ptr<NavigatorDatabase> db = NavigatorDatabase::open(base, sink);
+  bool locked = false;
+  std::unique_ptr<NavigatorDatabase> db = NavigatorDatabase::open(base, sink, &locked);
   if (db == nullptr) {
-    output.write("error opening database\n");
+    // A locked database is not damaged: its message says all (exit code 100).
+    if (!locked) output.write("error opening database\n");
     return;
   }
   ConsoleNavigator navigator(*db, options, pattern, editor_form(options), output, exit_code);

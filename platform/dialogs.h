@@ -6,26 +6,32 @@
 
 namespace trg::platform {
 
+// The answer to a Yes/No question; `none` when nobody could answer (no terminal,
+// the end of input, an interrupt while waiting).
+enum class Answer { yes, no, none };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
   // A Yes/No question. `text` and `title` are what a message box shows.
-  virtual bool ask_yes_no(std::string_view text, std::string_view title) = 0;
+  virtual Answer ask_yes_no(std::string_view text, std::string_view title) = 0;
   // A modal error box (stop icon) that must be acknowledged.
   virtual void show_error(std::string_view text, std::string_view title) = 0;
 };
 
 // Console behaviour: the answer is one line from standard input whose first
-// non-blank character decides (Y or y is Yes). When standard input is not a
-// terminal or is at its end, the answer is No. Errors go to standard error.
+// non-blank character decides (Y or y is Yes, anything else No). When standard
+// input is not a terminal, is at its end or the wait is interrupted, there is no
+// answer. Errors go to standard error.
 class ConsoleDialogs final : public Dialogs {
  public:
-  bool ask_yes_no(std::string_view text, std::string_view title) override;
+  Answer ask_yes_no(std::string_view text, std::string_view title) override;
   void show_error(std::string_view text, std::string_view title) override;
 };
 
 // Reads one answer line from standard input and returns its first non-blank
-// character, or 0 at end of input. Used by the console programs' prompts.
+// character, or 0 at end of input or when a signal interrupts the wait. Used by
+// the console programs' prompts.
 int read_answer_character();
 
 // True when standard input is a terminal.

@@ -17,9 +17,40 @@ namespace trg::platform {
 
 namespace {
 
+// Below every errno value, so that no system error reads as it.
+constexpr int kNotRegularFile = -2;
+
 bool exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+// Opens `path` for input without the chance to block: O_NONBLOCK makes the open of
+// a FIFO without writer return at once, and the file's type is then checked on
+// the descriptor itself, so nothing can be swapped in between. Returns the
+// descriptor, or -1 with *error_number set; *st receives the file's status.
+int open_regular(const std::string& path, int flags, struct stat* st, int* error_number) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (error_number != nullptr) *error_number = errno;
+    return -1;
+  }
+  int error = 0;
+  if (::fstat(fd, st) != 0) {
+    error = errno;
+  } else if (S_ISDIR(st->st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(st->st_mode)) {
+    error = kNotRegularFile;
+  }
+  if (error != 0) {
+    ::close(fd);
+    if (error_number != nullptr) *error_number = error;
+    return -1;
+  }
+  // Regular files never block; the flag is dropped so that streams behave as usual.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace
@@ -146,6 +177,20 @@ bool file_key(const std::string& path, FileKey* key) {
   return true;
 }
 
+bool entry_key(const std::string& path, EntryKey* key) {
+  std::string directory = ".";
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string::npos) {
+    directory = slash == 0 ? std::string("/") : name.substr(0, slash);
+    name.erase(0, slash + 1);
+  }
+  if (!file_key(directory, &key->directory)) return false;
+  key->name = name;
+  return true;
+}
+
 bool remove_file(const std::string& path) {
   const bool removed = ::unlink(path.c_str()) == 0;
   if (removed) note_directory_changed(path);
@@ -154,23 +199,13 @@ bool remove_file(const std::string& path) {
 
 bool read_whole_file(const std::string& path, std::string* contents, int* error_number,
                      FileStatus* status) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error_number != nullptr) *error_number = errno;
-    return false;
-  }
-  struct stat st;
   contents->clear();
-  const bool known = ::fstat(fd, &st) == 0;
-  if (!known) st = {};
-  if (known && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    if (error_number != nullptr) *error_number = EISDIR;
-    return false;
-  }
+  struct stat st;
+  int fd = open_regular(path, O_RDONLY, &st, error_number);
+  if (fd < 0) return false;
   // One byte beyond the known size lets the second read see the end of the file
-  // without growing the buffer; files that grow or report no size still work.
-  std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  // without growing the buffer; a file that grows while it is read still works.
+  const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   contents->resize(expected + 1);
   std::size_t filled = 0;
   for (;;) {
@@ -185,26 +220,45 @@ bool read_whole_file(const std::string& path, std::string* contents, int* error_
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
-    // A regular file that gave exactly the size it reported has ended (had it
-    // grown, the byte beyond that size would have come too): no read to see it.
-    if (known && S_ISREG(st.st_mode) && expected > 0 && filled == expected) break;
+    // A file that gave exactly the size it reported has ended (had it grown, the
+    // byte beyond that size would have come too): no read to see it.
+    if (expected > 0 && filled == expected) break;
   }
   contents->resize(filled);
   ::close(fd);
   if (status != nullptr) {
     *status = FileStatus{};
-    if (known) {
-      status->exists = true;
-      status->is_directory = S_ISDIR(st.st_mode);
-      status->is_regular = S_ISREG(st.st_mode);
-      status->size = static_cast<std::uint64_t>(st.st_size);
-      status->modified = static_cast<std::int64_t>(st.st_mtime);
-    }
+    status->exists = true;
+    status->is_regular = true;
+    status->size = static_cast<std::uint64_t>(st.st_size);
+    status->modified = static_cast<std::int64_t>(st.st_mtime);
   }
   return true;
 }
 
+std::FILE* open_regular_stream(const std::string& path, bool writable, int* error_number) {
+  struct stat st;
+  int fd = open_regular(path, writable ? O_RDWR : O_RDONLY, &st, error_number);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, writable ? "r+b" : "rb");
+  if (stream == nullptr) {
+    if (error_number != nullptr) *error_number = errno;
+    ::close(fd);
+    return nullptr;
+  }
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  return stream;
+}
+
+int not_regular_file_error() { return kNotRegularFile; }
+
+std::string read_error_text(const std::string& path, int error_number) {
+  if (error_number == kNotRegularFile) return path + " is not a regular file";
+  return error_text(error_number);
+}
+
 std::string error_text(int error_number) {
+  if (error_number == kNotRegularFile) return "not a regular file";
   char buffer[256];
   // GNU strerror_r may return a static string instead of filling the buffer.
   const char* text = ::strerror_r(error_number, buffer, sizeof buffer);

@@ -1,10 +1,12 @@
 // File-system services of the engine: status, listing with case-insensitive
 // wildcards, working directory, case-insensitive path resolution, whole-file reads.
 // Paths use '/' separators; nothing here changes the working directory except
-// change_directory().
+// change_directory(). Everything read as input must be a regular file: a FIFO or a
+// device is refused before it could block a read or never end one.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,17 +64,44 @@ struct FileKey {
 // False when `path` cannot be examined.
 bool file_key(const std::string& path, FileKey* key);
 
+// The directory entry a path names: its directory's identity and its last
+// component. A writer that replaces files whole (rename) writes the same file for
+// two paths exactly when their entries are equal, whether the file exists or not.
+struct EntryKey {
+  FileKey directory;
+  std::string name;
+  bool operator==(const EntryKey&) const = default;
+};
+// False when the path's directory cannot be examined.
+bool entry_key(const std::string& path, EntryKey* key);
+
 // Deletes a file; returns false when it could not be removed. The listing of
 // its directory is read again when next needed.
 bool remove_file(const std::string& path);
 
-// Reads a whole file into *contents. On failure returns false and sets *error_number.
-// `status`, when given, receives the status of the opened file, as file_status()
-// would give it, without another look-up of the path.
+// Reads a whole regular file into *contents. On failure returns false and sets
+// *error_number: EISDIR for a directory, not_regular_file_error() for any other
+// file that is not regular (FIFO, device, socket), which is refused without
+// waiting for a writer. `status`, when given, receives the status of the opened
+// file, as file_status() would give it, without another look-up of the path.
 bool read_whole_file(const std::string& path, std::string* contents, int* error_number,
                      FileStatus* status = nullptr);
 
-// The system's text for an errno value ("No such file or directory").
+// Opens the existing regular file `path` as an unbuffered C stream, for reading
+// and writing when `writable` (mode "r+b"), else for reading ("rb"). Refuses
+// other files as read_whole_file() does. Returns nullptr and sets *error_number
+// on failure. The caller owns the stream (fclose).
+std::FILE* open_regular_stream(const std::string& path, bool writable, int* error_number);
+
+// The error number that stands for "not a regular file"; no errno has its value.
+int not_regular_file_error();
+
+// Why `path` could not be read, as a message line says it: "<path> is not a
+// regular file", or the system's text for the error.
+std::string read_error_text(const std::string& path, int error_number);
+
+// The system's text for an errno value ("No such file or directory"), and "not a
+// regular file" for not_regular_file_error().
 std::string error_text(int error_number);
 
 // errno value for "too many open files", for callers that must recognise it.

@@ -1,6 +1,13 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "tests/support/temp_dir.h"
 
@@ -76,6 +83,76 @@ TEST(ReadWholeFile, ReadsBytesExactlyAndReportsErrors) {
   EXPECT_FALSE(read_whole_file(dir / "none", &contents, &error));
   EXPECT_EQ(error_text(error), "No such file or directory");
   EXPECT_FALSE(read_whole_file(dir.path(), &contents, &error));
+}
+
+// Every input must be a regular file: a FIFO without a writer would block the
+// open or the read for ever, /dev/zero would never end. Both readers refuse them
+// at once (a regression here hangs instead of failing: the open must not wait).
+TEST(ReadWholeFile, RefusesEverythingButRegularFiles) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = dir / "sock";
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  struct Case {
+    std::string path;
+    int error;
+  };
+  const Case cases[] = {
+      {dir / "fifo", not_regular_file_error()},
+      {"/dev/zero", not_regular_file_error()},
+      {"/dev/null", not_regular_file_error()},
+      {socket_path, ENXIO},  // a socket cannot even be opened
+      {dir.path(), EISDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string contents = "old";
+    int error = 0;
+    EXPECT_FALSE(read_whole_file(c.path, &contents, &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(contents, "");
+    error = 0;
+    EXPECT_EQ(open_regular_stream(c.path, false, &error), nullptr);
+    EXPECT_EQ(error, c.error);
+  }
+  ::close(sock);
+  EXPECT_EQ(error_text(not_regular_file_error()), "not a regular file");
+  EXPECT_EQ(read_error_text("x.lst", not_regular_file_error()), "x.lst is not a regular file");
+  EXPECT_EQ(read_error_text("x.lst", ENOENT), "No such file or directory");
+
+  dir.write("table", "bytes");
+  int error = 0;
+  std::FILE* stream = open_regular_stream(dir / "table", true, &error);
+  ASSERT_NE(stream, nullptr);
+  char read[8] = {};
+  EXPECT_EQ(std::fread(read, 1, sizeof read, stream), 5u);
+  std::fclose(stream);
+}
+
+// Two spellings of one directory entry have one key, whether the entry exists yet
+// or not; a link to it is an entry of its own.
+TEST(EntryKey, NamesTheDirectoryAndTheName) {
+  TempDir dir;
+  dir.make_dir("sub");
+  trg::testing::ScopedWorkingDirectory cwd(dir.path());
+  EntryKey a, b;
+  ASSERT_TRUE(entry_key("TRG.LOG", &a));
+  ASSERT_TRUE(entry_key("./sub/../TRG.LOG", &b));
+  EXPECT_EQ(a, b);
+  ASSERT_TRUE(entry_key(dir / "TRG.LOG", &b));
+  EXPECT_EQ(a, b);
+  ASSERT_TRUE(entry_key("sub/TRG.LOG", &b));
+  EXPECT_NE(a, b);
+  ASSERT_TRUE(entry_key("trg.log", &b));
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(entry_key("missing/TRG.LOG", &b));
 }
 
 TEST(FileStatus, SizeTimeAndKind) {

@@ -82,13 +82,12 @@ void check_output_collisions(Run& run) {
 void open_output(Run& run) {
   Messages& messages = run.engine.messages;
   int error = 0;
-  if (!run.output.open(run.options.output_name, OutputFile::Mode::truncate, kOutputBufferSize,
+  if (!run.output.open(run.options.output_name, OutputFile::Mode::replace, kOutputBufferSize,
                        &error)) {
     messages.screen("\nerror opening output file %s: %s\n", run.options.output_name.c_str(),
                     platform::error_text(error).c_str());
     throw EndRunEarly{};
   }
-  run.engine.control.output_file_written = true;
   messages.screen("\nwriting output file %s", run.options.output_name.c_str());
   messages.screen("\n");
   write_output_head(run);
@@ -126,17 +125,23 @@ void run_steps(Run& run) {
   write_reports(run);
   if (run.output.is_open()) {
     write_statistics(run);
-    run.output.close();
+    // The run-time report still goes into the file: it is put in place after it.
+    if (!run.options.time_report) {
+      // An interrupt that came since the pump last looked keeps the old listing.
+      engine.pump.unwind_if_aborted();
+      run.output.close();
+    }
   }
   engine.lap_into(Phase::output);
 }
 
 // Step 27 and after: the clean-up runs on every path, exactly once; an abort
-// requested meanwhile waits until the run has returned.
+// requested meanwhile waits until the run has returned. The output file of a run
+// that did not complete is given up: its target keeps what it had.
 void clean_up(Run& run) {
   RunControl& control = run.engine.control;
   ++control.cleanup_depth;
-  run.output.discard();
+  if (control.result != 0 || control.ending != RunEnding::completed) run.output.discard();
   run.engine.messages.discard_log();
   run.engine.lap_into(Phase::misc);
   if (!control.work_directory.empty()) {
@@ -145,16 +150,14 @@ void clean_up(Run& run) {
   --control.cleanup_depth;
 }
 
+// The report ends the output file, which is then put in place (its directory
+// was fixed when it was opened, so going back from -WD= does not move it).
 void report_run_time(Run& run) {
-  OutputFile appended(run.engine.fatal);
-  OutputFile* file = nullptr;
-  if (run.engine.control.output_file_written &&
-      appended.open(run.options.output_name, OutputFile::Mode::append, kOutputBufferSize,
-                    nullptr)) {
-    file = &appended;
-  }
+  OutputFile* file = run.output.is_open() ? &run.output : nullptr;
   print_run_time_report(run.engine.messages, file, run.engine.control);
-  if (file != nullptr) appended.close();
+  if (file == nullptr) return;
+  run.engine.pump.unwind_if_aborted();
+  file->close();
 }
 
 }  // namespace
@@ -192,11 +195,18 @@ RunOutcome run_analyzer(int argc, const char* const* argv, AnalyzerHost& host) {
       control.ending = RunEnding::unwound;
     }
   }
-  return RunOutcome{control.result, control.ending};
+  run.output.discard();
+  return RunOutcome{control.result, control.ending, control.request_failed};
 }
 
 int analyzer_main(int argc, const char* const* argv, AnalyzerHost& host) {
   return run_analyzer(argc, argv, host).result;
+}
+
+int exit_status(const RunOutcome& outcome) {
+  if (outcome.ending == RunEnding::unwound) return 1;
+  if (outcome.ending == RunEnding::ended_early || outcome.request_failed) return 2;
+  return outcome.result;
 }
 
 int analyzer_main(int argc, const char* const* argv) {

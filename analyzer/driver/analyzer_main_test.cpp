@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace trg {
@@ -150,9 +152,46 @@ TEST_F(AnalyzerMainTest, AbortDuringTheRunUnwinds) {
   EXPECT_EQ(screen().find("nothing to do!"), std::string::npos);
 }
 
+// An abort (an interrupt) while the listing is written: the run unwinds, and the
+// listing of the run before stays, whole; no temporary file is left behind.
+TEST_F(AnalyzerMainTest, AbortWhileTheListingIsWrittenKeepsThePreviousOne) {
+  std::string source;
+  for (int i = 0; i < 200; ++i) {
+    source += "      SUBROUTINE S" + std::to_string(i) + "\n      CALL S" + std::to_string(i + 1) +
+              "\n      END\n";
+  }
+  dir_.write("a.f", source);
+  dir_.write("TRG.LST", "previous\n");
+  auto temporary_files = [this] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      count += entry.path().filename().string().front() == '.';
+    }
+    return count;
+  };
+  bool listing_was_open = false;
+  host_.clock_.step_ms = 100;
+  host_.events_.on_dispatch = [&] {
+    if (temporary_files() > 0) {
+      listing_was_open = true;
+      host_.requests().abort = true;
+    }
+    return true;
+  };
+  RunOutcome outcome = run({"a.f"});
+  EXPECT_TRUE(listing_was_open);
+  EXPECT_EQ(outcome.ending, RunEnding::unwound);
+  EXPECT_NE(screen().find("writing output file TRG.LST"), std::string::npos);
+  EXPECT_EQ(trg::testing::read_file(dir_ / "TRG.LST"), "previous\n");
+  EXPECT_EQ(temporary_files(), 0);
+}
+
 TEST_F(AnalyzerMainTest, FullDiskUnderTheLogIsOneMessageAndResultOne) {
-  ASSERT_EQ(::symlink("/dev/full", "TRG.LOG"), 0);
-  RunOutcome outcome = run({"-L", "-time"});
+  RunOutcome outcome;
+  {
+    trg::testing::FileSizeLimit full_disk(1);
+    outcome = run({"-L", "-time"});
+  }
   EXPECT_EQ(outcome.result, 1);
   EXPECT_EQ(outcome.ending, RunEnding::unwound);
   std::string text = screen();
@@ -170,6 +209,30 @@ TEST_F(AnalyzerMainTest, FullDiskUnderTheLogIsOneMessageAndResultOne) {
   EXPECT_EQ(screen(), "TRG 1.0 - FORTRAN source code analyzer\nnothing to do!\n");
   EXPECT_FALSE(platform::file_status("TRG.LOG").exists);
   EXPECT_TRUE(host_.dialogs_.errors.empty());
+}
+
+// The GUI keeps its 0/1 result; trg's exit status also says whether something
+// asked for is missing although the run went on (2).
+TEST_F(AnalyzerMainTest, ExitStatusFollowsTheOutcome) {
+  struct Case {
+    RunOutcome outcome;
+    int status;
+  };
+  const Case cases[] = {
+      {{0, RunEnding::completed, false}, 0}, {{0, RunEnding::ended_early, false}, 2},
+      {{1, RunEnding::unwound, false}, 1},   {{0, RunEnding::completed, true}, 2},
+      {{1, RunEnding::unwound, true}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    EXPECT_EQ(exit_status(c.outcome), c.status);
+  }
+  dir_.write("a.f", "      PROGRAM A\n      END\n");
+  RunOutcome outcome = run({"-N", "missing.f", "a.f"});
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.ending, RunEnding::completed);
+  EXPECT_TRUE(outcome.request_failed);
+  EXPECT_FALSE(run({"-N", "a.f"}).request_failed);
 }
 
 TEST_F(AnalyzerMainTest, WorkDirectoryIsRestoredAfterTheRun) {

@@ -10,9 +10,17 @@ namespace trg {
 
 void read_database(Run& run) {
   const database::ReadRequest request{run.options.database_in_name, run.options.touch};
-  if (database::read_database(run.model, request, run.engine) != database::ReadOutcome::read) {
-    throw RunUnwind{UnwindReason::database_error};
+  switch (database::read_database(run.model, request, run.engine)) {
+    case database::ReadOutcome::read:
+      return;
+    case database::ReadOutcome::locked:
+      // Not damage but another run at work: the user runs again later.
+      throw EndRunEarly{};
+    case database::ReadOutcome::opening_failed:
+    case database::ReadOutcome::reading_failed:
+      break;
   }
+  throw RunUnwind{UnwindReason::database_error};
 }
 
 void write_database(Run& run) {
@@ -20,7 +28,11 @@ void write_database(Run& run) {
   if (run.model.item_index().size() != run.model.item_count()) run.model.build_item_index();
   const database::WriteRequest request{run.options.database_out_name, run.options.option_record,
                                        run.options.argument_record};
-  database::write_database(run.model, request, run.engine);
+  // A database asked for and not written is a failed output: the run completes
+  // and ends with a failure status.
+  if (!database::write_database(run.model, request, run.engine)) {
+    run.engine.control.request_failed = true;
+  }
 }
 
 }  // namespace trg

@@ -19,7 +19,11 @@ void file_pass(Run& run) {
     run.engine.pump.pump();
     if (argument.empty()) continue;
     if (run.is_list_file(i)) {
-      files.read_list_file(std::string_view(argument).substr(1), run.options.argument_record);
+      // The sources of an unreadable list are missing from the analysis.
+      if (!files.read_list_file(std::string_view(argument).substr(1),
+                                run.options.argument_record)) {
+        run.engine.control.request_failed = true;
+      }
     } else {
       files.expand_file_argument(argument);
     }

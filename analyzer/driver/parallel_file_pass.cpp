@@ -1,5 +1,6 @@
 #include "analyzer/driver/parallel_file_pass.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -61,6 +62,9 @@ void ParallelFilePass::stop_workers() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    // A file still being scanned is not needed any more (an interrupt, or a
+    // stop): its scan ends at its next pump instead of holding up the join.
+    for (ScanWorker* scanner : scanners_) scanner->abort();
   }
   work_ready_.notify_all();
   for (std::thread& worker : workers_) {
@@ -103,11 +107,16 @@ void ParallelFilePass::work() {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
+  if (stopping_) return;
+  scanners_.push_back(worker.get());
   for (;;) {
     work_ready_.wait(lock, [this] {
       return stopping_ || claimable() || (expansion_over_ && next_to_claim_ >= slots_.size());
     });
-    if (stopping_ || !claimable()) return;
+    if (stopping_ || !claimable()) {
+      scanners_.erase(std::find(scanners_.begin(), scanners_.end(), worker.get()));
+      return;
+    }
     Slot& slot = *slots_[next_to_claim_++];
     lock.unlock();
     scan_into_journal(*worker, slot);
@@ -124,8 +133,10 @@ void ParallelFilePass::expand_arguments() {
     run_.engine.pump.pump();
     if (argument.empty()) continue;
     if (run_.is_list_file(i)) {
-      arguments_.read_list_file(std::string_view(argument).substr(1),
-                                run_.options.argument_record);
+      if (!arguments_.read_list_file(std::string_view(argument).substr(1),
+                                     run_.options.argument_record)) {
+        run_.engine.control.request_failed = true;
+      }
     } else {
       arguments_.expand(argument);
     }

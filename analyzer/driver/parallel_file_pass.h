@@ -90,6 +90,7 @@ class ParallelFilePass final : public source::FileSink, public MessageRecorder {
   bool expansion_over_ = false;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+  std::vector<ScanWorker*> scanners_;       // the workers' scanners, while they run
   std::unique_ptr<ScanWorker> own_worker_;  // the run's thread's, made when first needed
 };
 

@@ -18,10 +18,6 @@ namespace trg {
 
 inline constexpr std::size_t kOutputBufferSize = 50000;
 
-// Thrown inside a run to end it early in order (result 0): "nothing to do!",
-// colliding output names, an output file that cannot be opened.
-struct EndRunEarly {};
-
 struct Run {
   explicit Run(AnalyzerHost& host)
       : engine(host), model(engine.messages, nullptr, &engine.pump), output(engine.fatal) {

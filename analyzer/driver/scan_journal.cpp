@@ -35,6 +35,7 @@ void ScanJournal::clear() {
   files_.clear();
   final_global_line_ = kWorkerLineBase;
   counts_.reset();
+  request_failed_ = false;
 }
 
 void ScanJournal::finish(std::uint32_t global_line) {
@@ -115,6 +116,7 @@ void ScanJournal::unit_size_stored(std::string_view name, const model::UnitSize&
 void ScanJournal::program_set(std::string_view name) { add(Kind::program, name); }
 
 bool ScanJournal::fits(const model::Model& model) const {
+  if (request_failed_) return false;
   for (const Entry& entry : entries_) {
     switch (entry.kind) {
       case Kind::file:

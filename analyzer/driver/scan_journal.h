@@ -35,11 +35,17 @@ class ScanJournal final : public model::ModelRecorder, public MessageRecorder {
   // line counter and the counters of the file's record (the first one created).
   void finish(std::uint32_t global_line);
 
+  // The scan left the run with a problem to report in its exit status (the file
+  // could not be read): the run's thread then processes the file itself, so that
+  // the problem lands in the run's own control state.
+  void note_request_failed() { request_failed_ = true; }
+
   // Whether replaying into `model` does what scanning the file there would do:
   // no file the scan met is known to the run already (its record would hold its
   // own spelling and counters), no unit header the scan saw as new names a unit
-  // the run has defined already (the scan would have skipped that unit), and no
-  // PROGRAM is the run's first when the run has one already.
+  // the run has defined already (the scan would have skipped that unit), no
+  // PROGRAM is the run's first when the run has one already, and the scan did
+  // not fail a request.
   bool fits(const model::Model& model) const;
 
   // Prints the texts and makes the changes in order; returns the run-wide line
@@ -106,6 +112,7 @@ class ScanJournal final : public model::ModelRecorder, public MessageRecorder {
   std::vector<const model::SourceFile*> files_;  // the worker's records, valid during the scan
   std::uint32_t final_global_line_ = kWorkerLineBase;
   std::optional<model::SourceFile> counts_;  // the file's record as the scan left it
+  bool request_failed_ = false;
 };
 
 }  // namespace trg

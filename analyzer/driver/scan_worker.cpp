@@ -35,11 +35,13 @@ void ScanWorker::scan(const std::string& path, ScanJournal& journal) {
   model_.reset();
   source::Scanner& scanner = sources_.files.scanner();
   scanner.set_global_line(ScanJournal::kWorkerLineBase);
+  engine_.control.request_failed = false;
   {
     Recording recording(engine_.messages, model_, journal);
     sources_.files.processor().process_file(path);
   }
   journal.finish(scanner.global_line());
+  if (engine_.control.request_failed) journal.note_request_failed();
 }
 
 }  // namespace trg

@@ -24,6 +24,9 @@ class ScanWorker {
   void scan(const std::string& path, ScanJournal& journal);
   // The model the last scan made, until the next scan.
   const model::Model& model() const { return model_; }
+  // Ends a scan in progress at its next pump (it throws RunUnwind), and every
+  // later one: for a pass that is over or interrupted. Any thread.
+  void abort() { host_.requests().abort = true; }
 
  private:
   // Nothing reaches a screen (every text is recorded) and nobody is asked.
@@ -40,7 +43,9 @@ class ScanWorker {
     };
     class NoDialogs final : public platform::Dialogs {
      public:
-      bool ask_yes_no(std::string_view, std::string_view) override { return false; }
+      platform::Answer ask_yes_no(std::string_view, std::string_view) override {
+        return platform::Answer::none;
+      }
       void show_error(std::string_view, std::string_view) override {}
     };
     NoScreen screen_;

@@ -24,7 +24,7 @@ class BoxTest : public ::testing::Test {
   std::string render(const std::function<void(OutputFile&)>& draw) {
     OutputFile file(handler_);
     std::string name = dir_ / "box.txt";
-    EXPECT_TRUE(file.open(name, OutputFile::Mode::truncate, 1024, nullptr));
+    EXPECT_TRUE(file.open(name, OutputFile::Mode::replace, 1024, nullptr));
     draw(file);
     file.close();
     return trg::testing::read_file(name);

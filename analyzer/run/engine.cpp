@@ -1,6 +1,7 @@
 #include "analyzer/run/engine.h"
 
 #include "analyzer/run/unwind.h"
+#include "platform/file_system.h"
 
 namespace trg {
 
@@ -28,10 +29,18 @@ void FatalErrors::disk_full() {
 
 void FatalErrors::on_write_error(OutputFile&) { disk_full(); }
 
+void FatalErrors::on_open_failed(const std::string&, int) { control_.request_failed = true; }
+
+void FatalErrors::on_replace_failed(const std::string& name, int error_number) {
+  control_.request_failed = true;
+  messages_.message("error writing %s: %s\n", name.c_str(),
+                    platform::error_text(error_number).c_str());
+}
+
 Engine::Engine(AnalyzerHost& host_in)
     : host(host_in),
       pump(host_in.requests(), control, host_in.events(), host_in.clock()),
-      fatal(messages, host_in.dialogs()),
+      fatal(messages, host_in.dialogs(), control),
       messages(host_in.screen(), fatal),
       timer(host_in.clock()) {
   messages.set_pump(&pump);

@@ -140,20 +140,20 @@ void Messages::option_error(const char* format, ...) {
 
 bool Messages::open_log(bool append, bool also_to_screen) {
   int error = 0;
-  if (!log_.open(kLogName, append ? OutputFile::Mode::append : OutputFile::Mode::truncate, 4096,
+  if (!log_.open(kLogName, append ? OutputFile::Mode::append : OutputFile::Mode::replace, 4096,
                  &error)) {
     return false;
   }
   log_to_screen_ = also_to_screen;
-  // The log was just created or opened, so it can be examined: an unknown key
-  // only makes is_log_file() answer false.
-  if (!platform::file_key(kLogName, &log_key_)) log_key_ = {};
+  // The working directory was just written to, so it can be examined: an unknown
+  // key only makes is_log_file() answer false.
+  if (!platform::entry_key(kLogName, &log_key_)) log_key_ = {};
   return true;
 }
 
 bool Messages::is_log_file(const std::string& path) const {
-  platform::FileKey key;
-  return log_.is_open() && log_key_.inode != 0 && platform::file_key(path, &key) &&
+  platform::EntryKey key;
+  return log_.is_open() && !log_key_.name.empty() && platform::entry_key(path, &key) &&
          key == log_key_;
 }
 
@@ -163,7 +163,7 @@ void Messages::close_log() {
 }
 
 void Messages::discard_log() {
-  log_.discard();
+  log_.close_quietly();
   log_to_screen_ = false;
 }
 

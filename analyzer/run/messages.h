@@ -85,12 +85,14 @@ class Messages {
   // Opens TRG.LOG for writing or appending. On failure returns false.
   bool open_log(bool append, bool also_to_screen);
   bool log_open() const { return log_.is_open(); }
-  // True when `path` names the open log file itself (any spelling, any link).
+  // True when `path` names the open log file's entry (any spelling of its
+  // directory): a file written there would replace the log or be replaced by it.
   bool is_log_file(const std::string& path) const;
   bool log_to_screen() const { return log_to_screen_; }
   // Closes the log; a failing flush is a write error.
   void close_log();
-  // Drops the log without reporting (clean-up after an unwind).
+  // Closes the log without reporting (clean-up after an unwind): it is kept as
+  // far as it could be written, since it tells why the run ended.
   void discard_log();
 
   // Writes text to the screen and runs the short pump.
@@ -103,7 +105,7 @@ class Messages {
 
   ScreenSink& screen_;
   OutputFile log_;
-  platform::FileKey log_key_;  // the open log's identity, taken when it was opened
+  platform::EntryKey log_key_;  // the open log's entry, taken when it was opened
   bool log_to_screen_ = false;
   Pump* pump_ = nullptr;
   const unsigned* warning_mask_ = nullptr;

@@ -8,6 +8,7 @@
 #include "analyzer/run/engine.h"
 #include "analyzer/run/unwind.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace trg {
@@ -61,7 +62,7 @@ TEST_F(MessagesTest, LogPlusWritesBothAndAppendKeepsOldText) {
 TEST_F(MessagesTest, PrintFileGoesToScreenAndFileButNotLog) {
   ASSERT_TRUE(messages_.open_log(false, false));
   OutputFile out(engine_.fatal);
-  ASSERT_TRUE(out.open(dir_ / "out.lst", OutputFile::Mode::truncate, 100, nullptr));
+  ASSERT_TRUE(out.open(dir_ / "out.lst", OutputFile::Mode::replace, 100, nullptr));
   messages_.file(&out, "time %d\n", 5);
   out.close();
   messages_.close_log();
@@ -105,21 +106,17 @@ TEST_F(MessagesTest, OptionErrorsHaveTheirPrefix) {
 
 TEST_F(MessagesTest, FailingLogIsOneDiskFullMessageAndAnUnwind) {
   ASSERT_TRUE(messages_.open_log(false, false));
-  messages_.discard_log();
-  // Reopen the log on /dev/full: every flush fails.
-  OutputFile probe(engine_.fatal);
-  if (!probe.open("/dev/full", OutputFile::Mode::truncate, 0, nullptr)) GTEST_SKIP();
-  probe.discard();
-  ASSERT_TRUE(std::rename("TRG.LOG", "unused") == 0);
-  ASSERT_EQ(::symlink("/dev/full", "TRG.LOG"), 0);
-  ASSERT_TRUE(messages_.open_log(false, false));
-  try {
-    messages_.message("%s", std::string(10000, 'x').c_str());
-    FAIL() << "expected an unwind";
-  } catch (const RunUnwind& unwind) {
-    EXPECT_EQ(unwind.reason, UnwindReason::disk_full);
+  {
+    // A full disk: every write of the log fails.
+    trg::testing::FileSizeLimit limit(100);
+    try {
+      messages_.message("%s", std::string(10000, 'x').c_str());
+      FAIL() << "expected an unwind";
+    } catch (const RunUnwind& unwind) {
+      EXPECT_EQ(unwind.reason, UnwindReason::disk_full);
+    }
+    messages_.discard_log();
   }
-  messages_.discard_log();
   EXPECT_EQ(host_.screen_.take(), "\ndisk full or disk writing error - execution stopped\n");
   ASSERT_EQ(host_.dialogs_.errors.size(), 1u);
   EXPECT_EQ(host_.dialogs_.errors[0], "Fatal Error: Disk full or disk writing error!");

@@ -463,8 +463,20 @@ void OptionParser::parse_o(std::string_view text) {
     options_.output_name = kDefaultOutputName;
     return;
   }
-  if (accept_output_name(name, kDefaultOutputName, messages_, engine_.host.dialogs())) {
-    options_.output_name = name;
+  switch (accept_output_name(name, kDefaultOutputName, messages_, engine_.host.dialogs())) {
+    case OutputNameCheck::accepted:
+      options_.output_name = name;
+      break;
+    case OutputNameCheck::refused:
+      break;
+    case OutputNameCheck::unanswered:
+      // An interrupt that cut the question short ends the run as an interrupt.
+      engine_.pump.unwind_if_aborted();
+      messages_.screen(
+          "error: output file %s exists and nobody answered whether to overwrite it"
+          " - nothing written\n",
+          name.c_str());
+      throw EndRunEarly{};
   }
 }
 
@@ -578,7 +590,7 @@ void OptionParser::parse_W(std::string_view text) {
       // Going on in the wrong directory would read and write the wrong files.
       messages_.option_error("'-WD=': can't change to directory %s: %s", path.c_str(),
                              error.c_str());
-      return;
+      throw EndRunEarly{};
     }
     engine_.control.work_directory = path;
     return;

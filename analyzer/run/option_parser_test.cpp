@@ -327,7 +327,8 @@ TEST_F(OptionParserTest, WorkDirectoryChangesAtOnce) {
   parse({"WD=work"});
   EXPECT_EQ(engine_.control.work_directory, "work");
   EXPECT_EQ(platform::current_directory(), sub);
-  parse({"WD=does-not-exist"});
+  // Going on elsewhere would read and write the wrong files: the run ends.
+  EXPECT_THROW(parse({"WD=does-not-exist"}), EndRunEarly);
   EXPECT_EQ(platform::current_directory(), sub);
   EXPECT_EQ(screen(),
             "error option '-WD=': can't change to directory does-not-exist: No such file or "

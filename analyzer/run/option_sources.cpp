@@ -40,7 +40,7 @@ bool OptionParser::read_name_list(std::string_view file_name, NameListKind kind,
   int error = 0;
   if (!platform::read_whole_file(name, &contents, &error)) {
     messages_.message("error option '%s': can't open listfile %s\n", option, name.c_str());
-    messages_.message("%s\n", platform::error_text(error).c_str());
+    messages_.message("%s\n", platform::read_error_text(name, error).c_str());
     return false;
   }
   for_each_line(contents, [&](std::string_view line) {
@@ -70,7 +70,10 @@ void OptionParser::read_command_file(std::string_view file_name) {
   int error = 0;
   if (!platform::read_whole_file(name, &contents, &error)) {
     messages_.message("error option '$': can't open command file %s\n", name.c_str());
-    messages_.message("%s\n", platform::error_text(error).c_str());
+    messages_.message("%s\n", platform::read_error_text(name, error).c_str());
+    // Its options (an output, a database) are missing from the run: the run goes
+    // on, and ends with a failure status.
+    engine_.control.request_failed = true;
     return;
   }
   std::size_t i = 0;

@@ -1,10 +1,7 @@
 #include "analyzer/run/output_file.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-
-#include "platform/directory_cache.h"
 
 namespace trg {
 
@@ -13,36 +10,25 @@ OutputFile::~OutputFile() { discard(); }
 bool OutputFile::open(const std::string& name, Mode mode, std::size_t buffer_size,
                       int* error_number) {
   discard();
-  std::FILE* stream = std::fopen(name.c_str(), mode == Mode::truncate ? "wb" : "ab");
-  if (stream == nullptr) {
-    if (error_number != nullptr) *error_number = errno;
+  int error = 0;
+  if (!writer_.open(name,
+                    mode == Mode::replace ? platform::FileWriter::Mode::replace
+                                          : platform::FileWriter::Mode::append,
+                    &error)) {
+    if (error_number != nullptr) *error_number = error;
+    on_error_->on_open_failed(name, error);
     return false;
   }
-  // The file may be new: later case-insensitive lookups must see it.
-  platform::note_directory_changed(name);
-  std::setvbuf(stream, nullptr, _IONBF, 0);
   block_size_ = buffer_size;
+  pending_.clear();
   pending_.reserve(buffer_size);
   drained_ = 0;
-  stream_ = stream;
   name_ = name;
   return true;
 }
 
-void OutputFile::adopt(std::FILE* stream, std::string name) {
-  discard();
-  block_size_ = 0;
-  drained_ = 0;
-  stream_ = stream;
-  name_ = std::move(name);
-}
-
-void OutputFile::check() {
-  if (std::ferror(stream_)) on_error_->on_write_error(*this);
-}
-
 void OutputFile::write(std::string_view text) {
-  if (stream_ == nullptr || text.empty()) return;
+  if (!writer_.is_open() || text.empty()) return;
   pending_.append(text);
   if (pending_.size() >= block_size_) drain();
 }
@@ -55,11 +41,11 @@ void OutputFile::write_number(unsigned long value) {
 
 void OutputFile::drain() {
   if (pending_.empty()) return;
-  // Only this thread writes to the stream: the unlocked calls spare the lock.
-  ::fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_);
+  const bool written = writer_.write(pending_, nullptr);
   drained_ += pending_.size();
   pending_.clear();
-  if (::ferror_unlocked(stream_)) on_error_->on_write_error(*this);
+  // The handler unwinds; the owner's destructor then gives the file up.
+  if (!written) on_error_->on_write_error(*this);
 }
 
 void OutputFile::printf(const char* format, ...) {
@@ -70,7 +56,7 @@ void OutputFile::printf(const char* format, ...) {
 }
 
 void OutputFile::vprintf(const char* format, std::va_list args) {
-  if (stream_ == nullptr) return;
+  if (!writer_.is_open()) return;
   char text[512];
   std::va_list again;
   va_copy(again, args);
@@ -86,37 +72,37 @@ void OutputFile::vprintf(const char* format, std::va_list args) {
   va_end(again);
 }
 
-void OutputFile::flush() {
-  if (stream_ == nullptr) return;
+void OutputFile::finish() {
+  if (!writer_.is_open()) return;
   drain();
-  std::fflush(stream_);
-  check();
+  if (!writer_.close_handle(nullptr)) on_error_->on_write_error(*this);
+}
+
+void OutputFile::commit() {
+  if (!writer_.is_open()) return;
+  int error = 0;
+  if (!writer_.commit(&error)) on_error_->on_replace_failed(name_, error);
 }
 
 void OutputFile::close() {
-  if (stream_ == nullptr) return;
-  drain();
-  std::fflush(stream_);
-  if (std::ferror(stream_)) {
-    // Report before closing so the handler still sees the name; the stream is
-    // released by discard() when the handler unwinds through the owner.
-    on_error_->on_write_error(*this);
-  }
-  std::FILE* stream = stream_;
-  stream_ = nullptr;
-  if (std::fclose(stream) != 0) {
-    on_error_->on_write_error(*this);
+  finish();
+  commit();
+}
+
+void OutputFile::close_quietly() {
+  if (!writer_.is_open()) return;
+  const bool written = pending_.empty() || writer_.write(pending_, nullptr);
+  pending_.clear();
+  if (written) {
+    writer_.commit(nullptr);
+  } else {
+    writer_.abandon();
   }
 }
 
 void OutputFile::discard() {
-  if (stream_ == nullptr) return;
-  // What is left goes out as far as it can; errors are no longer reported.
-  if (!pending_.empty()) ::fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_);
   pending_.clear();
-  std::FILE* stream = stream_;
-  stream_ = nullptr;
-  std::fclose(stream);
+  writer_.abandon();
 }
 
 }  // namespace trg

@@ -14,21 +14,28 @@ std::string file_part(const std::string& path) {
 
 }  // namespace
 
-bool accept_output_name(const std::string& name, const std::string& default_name,
-                        Messages& messages, platform::Dialogs& dialogs) {
+OutputNameCheck accept_output_name(const std::string& name, const std::string& default_name,
+                                   Messages& messages, platform::Dialogs& dialogs) {
   platform::FileStatus status = platform::file_status(name);
-  if (!status.exists || equal_ignoring_case(file_part(name), default_name)) return true;
+  if (!status.exists || equal_ignoring_case(file_part(name), default_name)) {
+    return OutputNameCheck::accepted;
+  }
   if (status.is_directory) {
     messages.screen("output file %s is a directory name, using default output file\n",
                     name.c_str());
-    return false;
+    return OutputNameCheck::refused;
   }
   messages.screen("output file %s exists - overwrite? [Y/N] ", name.c_str());
-  bool yes = dialogs.ask_yes_no("Output file exists - overwrite?", "Warning");
+  const platform::Answer answer = dialogs.ask_yes_no("Output file exists - overwrite?", "Warning");
+  if (answer == platform::Answer::none) {
+    messages.screen("\n");
+    return OutputNameCheck::unanswered;
+  }
+  const bool yes = answer == platform::Answer::yes;
   messages.screen("%c", yes ? 'Y' : 'N');
   if (!yes) messages.screen("\nusing default output file %s", default_name.c_str());
   messages.screen("\n\n");
-  return yes;
+  return yes ? OutputNameCheck::accepted : OutputNameCheck::refused;
 }
 
 }  // namespace trg

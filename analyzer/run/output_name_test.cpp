@@ -11,7 +11,8 @@ namespace {
 
 class OutputNameTest : public ::testing::Test {
  protected:
-  bool accept(const std::string& name) {
+  bool accept(const std::string& name) { return check(name) == OutputNameCheck::accepted; }
+  OutputNameCheck check(const std::string& name) {
     return accept_output_name(name, "TRG.LST", engine_.messages, host_.dialogs_);
   }
   trg::testing::TempDir dir_;
@@ -44,6 +45,14 @@ TEST_F(OutputNameTest, ExistingFileAsksAndFollowsTheAnswer) {
   EXPECT_EQ(host_.screen_.take(), "output file x.lst exists - overwrite? [Y/N] Y\n\n");
   ASSERT_EQ(host_.dialogs_.questions.size(), 2u);
   EXPECT_EQ(host_.dialogs_.questions[0], "Warning: Output file exists - overwrite?");
+}
+
+// Nobody to answer (no terminal, end of input): neither Yes nor the default name;
+// the prompt only gets its line end, and the caller ends the run.
+TEST_F(OutputNameTest, UnansweredQuestionIsNeitherYesNorNo) {
+  dir_.write("x.lst", "old");
+  EXPECT_EQ(check("x.lst"), OutputNameCheck::unanswered);
+  EXPECT_EQ(host_.screen_.take(), "output file x.lst exists - overwrite? [Y/N] \n");
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ void Pump::pump_quiet() {
   last_tick_ = clock_.monotonic_ms();
 }
 
+void Pump::unwind_if_aborted() {
+  if (requests_.abort && control_.cleanup_depth == 0) {
+    throw RunUnwind{UnwindReason::abort_requested};
+  }
+}
+
 void Pump::wait_pumping(unsigned ms) {
   std::uint64_t until = clock_.monotonic_ms() + ms;
   while (clock_.monotonic_ms() < until) {

@@ -25,6 +25,9 @@ class Pump {
   void pump_quiet();
   // Pumps until `ms` milliseconds have passed.
   void wait_pumping(unsigned ms);
+  // Unwinds at once, without waiting for the gate, when an abort is requested
+  // (never during the final clean-up): for a wait that a signal has cut short.
+  void unwind_if_aborted();
 
   // True once the host asked to stop (the file pass ends; a report in progress
   // may end early). Read without pumping.

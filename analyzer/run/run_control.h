@@ -61,7 +61,10 @@ struct RunControl {
   std::uint32_t lines_total = 0;
   std::uint32_t bytes_total = 0;
   std::array<unsigned, 3> number_base{};
-  bool output_file_written = false;
+  // The run went on past a problem the user must fix: a requested output that
+  // could not be created or written, or a named source that could not be read.
+  // The run completes as far as it can, and trg then exits 2.
+  bool request_failed = false;
 };
 
 }  // namespace trg

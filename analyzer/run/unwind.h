@@ -17,4 +17,9 @@ struct RunUnwind {
   UnwindReason reason;
 };
 
+// Thrown inside a run to end it early in order (result 0, but trg exits 2): a
+// problem the user must fix, such as "nothing to do!", colliding output names, an
+// output file that cannot be opened, a work directory that cannot be entered.
+struct EndRunEarly {};
+
 }  // namespace trg

@@ -93,19 +93,19 @@ void FileArguments::expand(std::string_view argument) {
   }
 }
 
-void FileArguments::read_list_file(std::string_view name,
+bool FileArguments::read_list_file(std::string_view name,
                                    std::vector<std::string>& argument_record) {
   if (name.empty()) {
     messages_.message("error option '@': no listfile specified\n");
-    return;
+    return false;
   }
   std::string written(name);
   std::string contents;
   int error = 0;
   if (!platform::read_whole_file(platform::resolve_case(written), &contents, &error)) {
     messages_.message("error option '@': can't open listfile %s\n", written.c_str());
-    messages_.message("%s\n", platform::error_text(error).c_str());
-    return;
+    messages_.message("%s\n", platform::read_error_text(written, error).c_str());
+    return false;
   }
   std::vector<std::string> names;
   std::size_t pos = 0;
@@ -126,9 +126,10 @@ void FileArguments::read_list_file(std::string_view name,
     pos = end;
   }
   for (const std::string& listed : names) {
-    if (stop_requested()) return;
+    if (stop_requested()) return true;
     expand(listed);
   }
+  return true;
 }
 
 }  // namespace trg::source

@@ -37,8 +37,9 @@ class FileArguments {
 
   // An "@name" argument (`name` without the '@'): its whitespace-separated words,
   // up to a word starting with '#' on each line, are appended to
-  // `argument_record` and then expanded in order.
-  void read_list_file(std::string_view name, std::vector<std::string>& argument_record);
+  // `argument_record` and then expanded in order. Returns false when the list
+  // file could not be read (the messages say why).
+  bool read_list_file(std::string_view name, std::vector<std::string>& argument_record);
 
  private:
   bool stop_requested() const;

@@ -132,11 +132,19 @@ void FileProcessor::process_file(const std::string& path) {
   int error = 0;
   platform::FileStatus status;
   if (!scanner_.push_file(path, form, record, &error, &status)) {
-    engine_.messages.message("error opening %s: %s\n", path.c_str(),
-                             platform::error_text(error).c_str());
+    if (error == platform::not_regular_file_error()) {
+      // A FIFO or a device: reading it could wait for ever or never end.
+      engine_.messages.message("error: %s is not a regular file\n", path.c_str());
+    } else {
+      engine_.messages.message("error opening %s: %s\n", path.c_str(),
+                               platform::error_text(error).c_str());
+    }
     if (error == platform::too_many_open_files_error()) {
       engine_.messages.error(kLevelMain, "include file nesting level too deep");
     }
+    // A source the user named that cannot be read leaves the analysis incomplete:
+    // the run goes on with the others and then ends with a failure status.
+    if (level == 0) engine_.control.request_failed = true;
     engine_.lap_into(Phase::analysis);
     return;
   }

@@ -26,8 +26,8 @@ class FileSet {
 
   void set_recognizer(LanguageRecognizer* recognizer) { processor_.set_recognizer(recognizer); }
   void expand_file_argument(std::string_view argument) { arguments_.expand(argument); }
-  void read_list_file(std::string_view name, std::vector<std::string>& argument_record) {
-    arguments_.read_list_file(name, argument_record);
+  bool read_list_file(std::string_view name, std::vector<std::string>& argument_record) {
+    return arguments_.read_list_file(name, argument_record);
   }
 
  private:

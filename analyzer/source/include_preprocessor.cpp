@@ -200,8 +200,12 @@ void IncludePreprocessor::enter_include(const std::string& name, std::uint32_t l
       if (error == platform::too_many_open_files_error()) {
         messages.error(kLevelMain, "include file nesting level too deep");
       }
-      messages.message("error opening include file %s: %s\n", found->path.c_str(),
-                       platform::error_text(error).c_str());
+      if (error == platform::not_regular_file_error()) {
+        messages.message("error: include file %s is not a regular file\n", found->path.c_str());
+      } else {
+        messages.message("error opening include file %s: %s\n", found->path.c_str(),
+                         platform::error_text(error).c_str());
+      }
     }
     if (cursor_ != nullptr) cursor_ = cursor_->parent;
     --level_;
@@ -262,7 +266,7 @@ IncludePreprocessor::Result IncludePreprocessor::preprocess(const Source& source
       OutputFile file(engine_.fatal);
       int error = 0;
       if (options_.keep_intermediate &&
-          !file.open(name.name, OutputFile::Mode::truncate, kWriteBuffer, &error)) {
+          !file.open(name.name, OutputFile::Mode::replace, kWriteBuffer, &error)) {
         messages.message("error opening %s: %s\n", name.name.c_str(),
                          platform::error_text(error).c_str());
         result = Result::not_written;

@@ -47,8 +47,10 @@ TEST_F(FilePassTest, ProcessingLinesAndTheSuiteLine) {
            "/sub/deeper/more.f\n"
            "processing util.f90\n"
            "\n4 source files with 149 bytes and 9 lines processed\n"},
+      // A named source that cannot be read: the rest is analysed, and the exit
+      // status says that something the user asked for is missing.
       {{"-N", "@files.lst", "nothing*.f", "missing.f"},
-       0,
+       2,
        "processing main.f\n"
        "processing " +
            here_ +

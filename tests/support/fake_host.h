@@ -38,12 +38,13 @@ class FakeClock final : public platform::Clock {
 
 class ScriptedDialogs final : public platform::Dialogs {
  public:
-  bool ask_yes_no(std::string_view text, std::string_view title) override {
+  // The scripted answers in turn; none once they are used up.
+  platform::Answer ask_yes_no(std::string_view text, std::string_view title) override {
     questions.push_back(std::string(title) + ": " + std::string(text));
-    if (answers.empty()) return false;
+    if (answers.empty()) return platform::Answer::none;
     bool answer = answers.front();
     answers.pop_front();
-    return answer;
+    return answer ? platform::Answer::yes : platform::Answer::no;
   }
   void show_error(std::string_view text, std::string_view title) override {
     errors.push_back(std::string(title) + ": " + std::string(text));

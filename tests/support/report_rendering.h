@@ -21,7 +21,7 @@ std::string render_report(const std::string& path, const AnalyzerOptions& option
                           model::Model& model, Engine& engine, reports::ReportState& state,
                           Write write) {
   OutputFile out(engine.fatal);
-  EXPECT_TRUE(out.open(path, OutputFile::Mode::truncate, 4096, nullptr));
+  EXPECT_TRUE(out.open(path, OutputFile::Mode::replace, 4096, nullptr));
   reports::ReportContext context{out, options, model, engine.messages, engine.pump, state};
   write(context);
   out.close();

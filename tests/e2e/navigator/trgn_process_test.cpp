@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "tests/e2e/navigator/navigator_program.h"
 #include "tests/support/run_program.h"
@@ -318,6 +319,30 @@ TEST_F(TrgnTest, OutputFile) {
   r = query({"-o/dev/full", "report"});
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.out, "\ndisk full or disk writing error - execution stopped\n");
+
+  // A symbolic link at the name is replaced, never written through.
+  std::ofstream(program_ / "elsewhere") << "kept\n";
+  std::filesystem::create_symlink(program_ / "elsewhere", program_ / "link");
+  r = query({"-o" + (program_ / "link"), "report"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(read_file(program_ / "elsewhere"), "kept\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(program_ / "link"));
+  EXPECT_EQ(read_file(program_ / "link"), found);
+}
+
+// A writer at work holds the database's lock: trgn waits (TRG_LOCK_WAIT bounds
+// it), then names the database and answers 100, as for one it cannot open.
+TEST_F(TrgnTest, ALockedDatabaseIsNotFound) {
+  platform::FileLock writer;
+  ASSERT_EQ(writer.lock(program_.base() + "FX.LCK", platform::FileLock::Kind::exclusive, 0,
+                        platform::system_clock()),
+            platform::FileLock::Result::locked);
+  ProgramResult r = query({"report"}, "", {"TRG_LOCK_WAIT=0"});
+  EXPECT_EQ(r.status, 100);
+  EXPECT_EQ(r.out, "database " + program_.base() + " is locked by another run\n");
+  writer.release();
+  r = query({"report"}, "", {"TRG_LOCK_WAIT=0"});
+  EXPECT_EQ(r.status, 101);
 }
 
 TEST_F(TrgnTest, EditorGetsTheQuotedPathAndTheLine) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/file_lock.h"
 #include "tests/e2e/navigator/navigator_program.h"
 #include "tests/support/run_program.h"
 #include "tests/support/table_patch.h"
@@ -152,6 +153,16 @@ TEST_F(TrgnwinTest, DatabaseNames) {
     SCOPED_TRACE(c.database);
     EXPECT_EQ(client({c.database, "location", "REPORT"}, c.environment), c.out);
   }
+}
+
+// While a writer holds the database's lock beyond the wait, the library answers
+// as for a database it cannot open.
+TEST_F(TrgnwinTest, ALockedDatabaseIsNotFound) {
+  platform::FileLock writer;
+  ASSERT_EQ(writer.lock(program_.base() + "FX.LCK", platform::FileLock::Kind::exclusive, 0,
+                        platform::system_clock()),
+            platform::FileLock::Result::locked);
+  EXPECT_EQ(client({program_.base(), "location", "REPORT"}, {"TRG_LOCK_WAIT=0"}), "100|\n");
 }
 
 // A host's own symbols can never be taken by the library's internals.
