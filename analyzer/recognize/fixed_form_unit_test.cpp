@@ -253,6 +253,40 @@ const ItemsCase kCases[] = {
      defaults,
      "A <C>\n"
      "S \"SUBROUTINE\" <D> -> A\n"},
+    {"a name that begins with STOP, CALL or THEN inside an expression is called whole",
+     "      SUBROUTINE PORT\n"
+     "  180 IF (.NOT. STOPX()) GO TO 200\n"
+     "      X = CALLER(1) + THENCE(2)\n"
+     "      IF (X .GT. 0) CALL FOO\n"
+     "  200 RETURN\n"
+     "      END\n",
+     defaults,
+     "CALLER <C>\n"
+     "FOO <C>\n"
+     "PORT \"SUBROUTINE\" <D> -> STOPX, CALLER, THENCE, FOO\n"
+     "STOPX <C>\n"
+     "THENCE <C>\n"},
+    {"Fortran 90 control statements are no calls",
+     "      SUBROUTINE DSVDC(KASE)\n"
+     "      select case(kase)\n"
+     "      case(1)\n"
+     "         call a1\n"
+     "      case (2:3)\n"
+     "         x = f(1)\n"
+     "      case default\n"
+     "      end select\n"
+     "      where (kase .gt. 0) y = g(1)\n"
+     "      do while (kase .gt. 0)\n"
+     "         kase = kase - 1\n"
+     "         if (kase .eq. 2) cycle\n"
+     "         if (kase .eq. 1) exit\n"
+     "      end do\n"
+     "      END\n",
+     defaults,
+     "A1 <C>\n"
+     "DSVDC \"SUBROUTINE\" <D> -> A1, F, G\n"
+     "F <C>\n"
+     "G <C>\n"},
     {"EXTERNAL outside a unit declares",
      "      EXTERNAL F, SIN\n"
      "      SUBROUTINE S\n"
@@ -301,6 +335,25 @@ TEST(FixedForm, UnitCounters) {
   EXPECT_EQ(t.control_count, 0u);
   EXPECT_EQ(t.byte_count, 19u);  // "      SUBROUTINE T\n"
   EXPECT_EQ(run.model().files().back()->unit_count, 2u);
+}
+
+TEST(FixedForm, Fortran90ControlStatementsCountAsInFreeForm) {
+  // SELECT CASE and three CASE statements: 4; DO WHILE: 1; two IF: 2.
+  const std::string body =
+      "      select case(kase)\n"
+      "      case(1)\n"
+      "      case (2:3)\n"
+      "      case default\n"
+      "      end select\n"
+      "      do while (kase .gt. 0)\n"
+      "         if (kase .eq. 2) cycle\n"
+      "         if (kase .eq. 1) exit\n"
+      "      end do\n";
+  RecognizerRun run;
+  run.process("a.f", "      SUBROUTINE S(KASE)\n" + body + "      END\n");
+  run.process("b.f90", "subroutine t(kase)\n" + body + "end subroutine t\n");
+  EXPECT_EQ(run.body("S").control_count, 7u);
+  EXPECT_EQ(run.body("T").control_count, 7u);
 }
 
 TEST(FixedForm, AUnitCutOffByTheEndKeepsNoCounters) {
