@@ -136,8 +136,9 @@ Flow FixedFormUnit::entry_statement() {
 }
 
 // Intrinsic references (input/output statements among them) and function
-// references: a name that is not an array, directly followed by '('. A name
-// declared as data hides the intrinsic of that name.
+// references: a name that is not an array, directly followed by '(' (and not by a
+// substring or section, nor an assignment's target). A name declared as data hides
+// the intrinsic of that name.
 Flow FixedFormUnit::other_token() {
   const AnalyzerOptions& options = context_.options;
   const unsigned type = tokens_.type();
@@ -154,9 +155,12 @@ Flow FixedFormUnit::other_token() {
     return Flow::more;
   }
   name_.assign(tokens_.text());
+  const bool starts = tokens_.starts_statement();
   if (!tokens_.next()) return Flow::input_end;
   if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
-  if (tokens_.text() == "(" && !options.only_calls) context_.call(name_, item_, false);
+  if (tokens_.text() == "(" && !options.only_calls && !context_.not_a_reference(starts)) {
+    context_.call(name_, item_, false);
+  }
   return Flow::more;
 }
 

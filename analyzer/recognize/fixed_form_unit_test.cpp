@@ -287,6 +287,17 @@ const ItemsCase kCases[] = {
      "DSVDC \"SUBROUTINE\" <D> -> A1, F, G\n"
      "F <C>\n"
      "G <C>\n"},
+    {"substrings, array sections and assignment targets are no calls",
+     "      CHARACTER*80 FUNCTION NXTLIN(L)\n"
+     "      CHARACTER*(*) L\n"
+     "      NXTLIN(1:1) = ' '\n"
+     "      Y = BUF(1:3) // F(K)\n"
+     "      Z = G(A(:,1), 'B:C')\n"
+     "      END\n",
+     defaults,
+     "F <C>\n"
+     "G <C>\n"
+     "NXTLIN \"CHARACTER*80 FUNCTION\" <D> -> F, G\n"},
     {"EXTERNAL outside a unit declares",
      "      EXTERNAL F, SIN\n"
      "      SUBROUTINE S\n"

@@ -249,13 +249,17 @@ FreeFormUnit::Step FreeFormUnit::entry_statement() {
   return Step::next;
 }
 
-// A name directly followed by '(' is a function reference; whatever else follows
-// is looked at on its own (PURE SUBROUTINE, ABSTRACT INTERFACE, X = ...).
+// A name directly followed by '(' is a function reference, unless the parentheses
+// make it a substring, an array section or an assignment's target; whatever else
+// follows is looked at on its own (PURE SUBROUTINE, ABSTRACT INTERFACE, X = ...).
 FreeFormUnit::Step FreeFormUnit::function_reference() {
   name_.assign(tokens_.text());
+  const bool starts = tokens_.starts_statement();
   if (!tokens_.next()) return Step::input_end;
   if (tokens_.text() != "(") return Step::again;
-  if (!context_.options.only_calls) context_.call(name_, item_, false);
+  if (!context_.options.only_calls && !context_.not_a_reference(starts)) {
+    context_.call(name_, item_, false);
+  }
   return Step::next;
 }
 

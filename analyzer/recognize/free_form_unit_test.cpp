@@ -238,6 +238,21 @@ const ItemsCase kCases[] = {
      "A <C>\n"
      "B <C>\n"
      "S \"SUBROUTINE\" <D> -> A, B\n"},
+    {"substrings, array sections and assignment targets are no calls",
+     "character(len=80) function nxtlin(l)\n"
+     "  character(len=*) :: l\n"
+     "  nxtlin(1:1) = ' '\n"
+     "  nxtlin(2:) = buf(1:3) // l(:2)\n"
+     "  x(i)%a = f(1)\n"
+     "  y = g(a(:, 1), 'b:c') + &\n"
+     "      h(k) + w(n: &\n"
+     "      m)\n"
+     "end function nxtlin\n",
+     defaults,
+     "F <C>\n"
+     "G <C>\n"
+     "H <C>\n"
+     "NXTLIN \"CHARACTER(LEN=80) FUNCTION\" <D> -> F, G, H\n"},
     {"BLOCK DATA unnamed or named after a keyword records nothing",
      "block data\n"
      "  common /x/ a\n"

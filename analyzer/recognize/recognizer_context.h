@@ -50,6 +50,11 @@ struct RecognizerContext {
   bool is_local_data(std::string_view name) const {
     return unit_arrays.contains(name) && !unit_externals.contains(name);
   }
+  // The current token is the '(' after a name that may be a function reference.
+  // True when the parentheses show it is none: a ':' at their top level (a
+  // substring or an array section), or, when the name began its statement, '=',
+  // '%' or '(' after them (the target of an assignment).
+  bool not_a_reference(bool name_starts_statement);
   // Empties the unit's name sets and enters the unit's own name.
   void start_unit(std::string_view unit_name);
   // add_call of `callee` from `caller`, marking the callee intrinsic when asked.

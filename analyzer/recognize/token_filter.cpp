@@ -190,6 +190,11 @@ bool TokenFilter::statement_has_more() {
 
 std::string_view TokenFilter::statement_rest() const { return scanner_.statement_rest(); }
 
+std::string_view TokenFilter::text_after() const {
+  if (!free_form_) return scanner_.statement_rest();
+  return scanner_.has_reader() ? scanner_.reader().upcoming() : std::string_view();
+}
+
 void TokenFilter::replace_current(std::string_view text, unsigned type, std::size_t advance) {
   replacement_.assign(text);
   text_ = replacement_;

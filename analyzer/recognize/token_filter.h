@@ -80,6 +80,9 @@ class TokenFilter {
 
   // Fixed form: the statement text after the current token.
   std::string_view statement_rest() const;
+  // The text after the current token: fixed form, the rest of the statement text;
+  // free form, the source bytes ahead (empty while a character is held back).
+  std::string_view text_after() const;
   // The current token becomes `text` of `type`, and the statement rest moves on
   // by `advance` characters (the FUNCTION glued to a type keyword).
   void replace_current(std::string_view text, unsigned type, std::size_t advance);
