@@ -68,7 +68,7 @@ std::string unit_file(int number, const std::string& extra = "") {
   const std::string n = std::to_string(number);
   return "C     FILE " + n + "\n" + "      SUBROUTINE S" + n + "(A)\n" +
          "      COMMON /BLK" + n + "/ X\n" + "      CALL S" + std::to_string(number + 1) +
-         "(SQRT(A))\n" + "      Y = F" + n + "(A)\n" + "      END\n" + "      REAL FUNCTION F" + n +
+         "(\n     &SQRT(A))\n" + "      Y = F" + n + "(A)\n" + "      END\n" + "      REAL FUNCTION F" + n +
          "(B)\n" + "      F" + n + " = B\n" + "      END\n" + extra;
 }
 

@@ -122,7 +122,7 @@ Flow FixedFormUnit::call_statement() {
   const unsigned type = tokens_.type();
   if (!(type & kNameLike)) return Flow::more;
   if (type == TOK_BUILTIN && context_.options.ignore_intrinsic) return Flow::more;
-  context_.call(tokens_.text(), item_, type == TOK_BUILTIN);
+  context_.call(tokens_.text(), item_, type == TOK_BUILTIN, tokens_.line());
   return Flow::more;
 }
 
@@ -148,7 +148,7 @@ Flow FixedFormUnit::other_token() {
   if (type == TOK_BUILTIN) {
     if (context_.is_local_data(tokens_.text())) return Flow::more;
     if (!options.ignore_intrinsic && !options.only_calls)
-      context_.call(tokens_.text(), item_, true);
+      context_.call(tokens_.text(), item_, true, tokens_.line());
     return Flow::more;
   }
   if (type != TOK_NAME || context_.is_local_data(tokens_.text()) || !tokens_.statement_has_more()) {
@@ -156,10 +156,11 @@ Flow FixedFormUnit::other_token() {
   }
   name_.assign(tokens_.text());
   const bool starts = tokens_.starts_statement();
+  const unsigned line = tokens_.line();
   if (!tokens_.next()) return Flow::input_end;
   if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
   if (tokens_.text() == "(" && !options.only_calls && !context_.not_a_reference(starts)) {
-    context_.call(name_, item_, false);
+    context_.call(name_, item_, false, line);
   }
   return Flow::more;
 }

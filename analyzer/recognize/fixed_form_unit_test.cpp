@@ -367,6 +367,49 @@ TEST(FixedForm, Fortran90ControlStatementsCountAsInFreeForm) {
   EXPECT_EQ(run.body("T").control_count, 7u);
 }
 
+// "NAME@LINE" for each call of the unit, in order.
+std::string call_lines(RecognizerRun& run, const std::string& unit) {
+  std::string out;
+  for (const model::CallEntry& call : run.body(unit).calls) {
+    if (!out.empty()) out += ' ';
+    out += call.callee->name + "@" + std::to_string(call.line);
+  }
+  return out;
+}
+
+TEST(FixedForm, ACallIsLocatedWhereItsNameStands) {
+  RecognizerRun run;
+  run.process("a.f",
+              "      SUBROUTINE S\n"
+              "      CALL F(A,\n"
+              "C     a comment before the continuation\n"
+              "     &       G(B),\n"
+              "     &       H\n"
+              "     &       (C))\n"
+              "      X = Y +\n"
+              "     &    SIN(Z) + P(1) + Q\n"
+              "     &R(2)\n"
+              "      END\n"
+              "      SUBROUTINE T\n"
+              "      END\n");
+  // H's '(' is on line 6, QR's second half on line 9: the names begin on lines 5 and 8.
+  EXPECT_EQ(call_lines(run, "S"), "F@2 G@4 H@5 SIN@8 P@8 QR@8");
+  // A callee first met in a call is located where its name stands.
+  EXPECT_EQ(run.body("G").line, 4u);
+  // The unit still begins at its header's first line and ends at its END.
+  EXPECT_EQ(run.body("S").line_count, 10u);
+  EXPECT_EQ(run.body("T").line, 11u);
+
+  run.process("b.f90",
+              "subroutine t2\n"
+              "  call f(a, &\n"
+              "         g(b))\n"
+              "  x = h &\n"
+              "      (c) + w(1)\n"
+              "end subroutine t2\n");
+  EXPECT_EQ(call_lines(run, "T2"), "F@2 G@3 H@4 W@5");
+}
+
 TEST(FixedForm, AUnitCutOffByTheEndKeepsNoCounters) {
   RecognizerRun run;
   run.process("a.f",

@@ -95,7 +95,7 @@ FreeFormUnit::Step FreeFormUnit::examine(bool first, bool prefix_ok) {
   if (type == TOK_BUILTIN) {
     if (context_.is_local_data(tokens_.text())) return Step::next;
     if (!options.ignore_intrinsic && !options.only_calls)
-      context_.call(tokens_.text(), item_, true);
+      context_.call(tokens_.text(), item_, true, tokens_.line());
     return Step::next;
   }
   if (tokens_.is("INTERFACE")) return skip_interface_block(context_) ? Step::next : Step::input_end;
@@ -237,7 +237,7 @@ FreeFormUnit::Step FreeFormUnit::call_statement() {
   const unsigned type = tokens_.type();
   if (tokens_.ends_statement() || !(type & kNameLike)) return Step::next;
   if (type == TOK_BUILTIN && context_.options.ignore_intrinsic) return Step::next;
-  context_.call(tokens_.text(), item_, type == TOK_BUILTIN);
+  context_.call(tokens_.text(), item_, type == TOK_BUILTIN, tokens_.line());
   return Step::next;
 }
 
@@ -255,10 +255,11 @@ FreeFormUnit::Step FreeFormUnit::entry_statement() {
 FreeFormUnit::Step FreeFormUnit::function_reference() {
   name_.assign(tokens_.text());
   const bool starts = tokens_.starts_statement();
+  const unsigned line = tokens_.line();
   if (!tokens_.next()) return Step::input_end;
   if (tokens_.text() != "(") return Step::again;
   if (!context_.options.only_calls && !context_.not_a_reference(starts)) {
-    context_.call(name_, item_, false);
+    context_.call(name_, item_, false, line);
   }
   return Step::next;
 }

@@ -30,8 +30,9 @@ void RecognizerContext::start_unit(std::string_view unit_name) {
   unit_locals.append(unit_name);
 }
 
-void RecognizerContext::call(std::string_view callee, model::Item* caller, bool intrinsic) {
-  model::Item* called = model.add_call(callee, caller).callee;
+void RecognizerContext::call(std::string_view callee, model::Item* caller, bool intrinsic,
+                             unsigned line) {
+  model::Item* called = model.add_call(callee, caller, line).callee;
   if (intrinsic) model.mark_body(called, model::kStatusIntrinsic);
 }
 

@@ -57,8 +57,9 @@ struct RecognizerContext {
   bool not_a_reference(bool name_starts_statement);
   // Empties the unit's name sets and enters the unit's own name.
   void start_unit(std::string_view unit_name);
-  // add_call of `callee` from `caller`, marking the callee intrinsic when asked.
-  void call(std::string_view callee, model::Item* caller, bool intrinsic);
+  // add_call of `callee` from `caller`, whose name stands on `line`, marking the
+  // callee intrinsic when asked.
+  void call(std::string_view callee, model::Item* caller, bool intrinsic, unsigned line);
 
   source::Scanner& scanner;
   model::Model& model;

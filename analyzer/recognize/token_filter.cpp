@@ -190,6 +190,8 @@ bool TokenFilter::statement_has_more() {
 
 std::string_view TokenFilter::statement_rest() const { return scanner_.statement_rest(); }
 
+unsigned TokenFilter::line() const { return scanner_.token_line(); }
+
 std::string_view TokenFilter::text_after() const {
   if (!free_form_) return scanner_.statement_rest();
   return scanner_.has_reader() ? scanner_.reader().upcoming() : std::string_view();

@@ -54,6 +54,8 @@ class TokenFilter {
 
   // Valid until the next fetch.
   std::string_view text() const { return text_; }
+  // The physical line the current token stands on (a call is located there).
+  unsigned line() const;
   unsigned type() const { return type_; }
   // Equal to `word` (upper case) ignoring case.
   bool is(std::string_view word) const {
