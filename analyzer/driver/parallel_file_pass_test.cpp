@@ -88,6 +88,8 @@ std::map<std::string, std::string> dependent_files() {
   files["u40.f"] = unit_file(40, "      SUBROUTINE S40\n      END\n");     // twice in one file
   files["u41.f"] = "# 3 \"other.f\"\n" + unit_file(41);                    // a marker line
   files["u42.f"] = "# 7 \"other.f\"\n" + unit_file(42);                    // ... met again
+  files["other.f"] = "C     named by markers\n";
+  files["u45.f"] = "# 9 \"SRC/gone.F\"\n" + unit_file(45);  // a marker naming no file
   files["u43.f"] = unit_file(43) + "\tCALL TABBED\n" + std::string(140, 'C') + "\n";
   files["sub/u44.f"] = unit_file(44);
   files["proc.asm"] = "PROC\n";

@@ -6,6 +6,7 @@
 #include "analyzer/run/engine.h"
 #include "analyzer/run/options.h"
 #include "analyzer/source/canonical_path.h"
+#include "analyzer/source/marker_line.h"
 #include "analyzer/source/scanner.h"
 #include "platform/file_system.h"
 #include "platform/file_time_value.h"
@@ -89,11 +90,15 @@ unsigned FileProcessor::global_line() const {
   return global - (now - at);
 }
 
-model::SourceFile* FileProcessor::file_for_marker(std::string_view directory,
-                                                  std::string_view name) {
-  std::string path(directory);
-  path += name;
-  return model_.find_or_add_file(canonical_path(path));
+bool FileProcessor::resolve_marker(std::string_view holding_directory, std::string_view path,
+                                   FileIdentity* target) {
+  std::optional<std::string> file = existing_marker_file(holding_directory, path);
+  if (!file) return false;
+  std::size_t slash = file->rfind('/');
+  target->directory = slash == std::string::npos ? std::string() : file->substr(0, slash + 1);
+  target->name = slash == std::string::npos ? *file : file->substr(slash + 1);
+  target->record = model_.find_or_add_file(canonical_path(*file));
+  return true;
 }
 
 FileProcessor::Preprocessing FileProcessor::preprocess_includes(const std::string& path,

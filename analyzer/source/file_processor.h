@@ -64,7 +64,8 @@ class FileProcessor final : public FileSink, public model::CurrentPosition, publ
   unsigned global_line() const override;
 
   // MarkerListener
-  model::SourceFile* file_for_marker(std::string_view directory, std::string_view name) override;
+  bool resolve_marker(std::string_view holding_directory, std::string_view path,
+                      FileIdentity* target) override;
 
  private:
   // With -I or -E the reader reads the source's text with its includes expanded;

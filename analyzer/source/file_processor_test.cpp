@@ -150,10 +150,27 @@ TEST_F(FileProcessorTest, PositionsFollowLineMarkers) {
                           "      X = 1\n"
                           "# 10 'other.f'\n"
                           "      HERE = 2\n");
+  file("other.f", "");
   processor_.process_file(path);
-  EXPECT_EQ(recognizer_.here, "other.f:10");
+  // The marker's path is taken beside the file that holds it.
+  EXPECT_EQ(recognizer_.here, dir_.path() + "/other.f:10");
   EXPECT_NE(model_.find_file_by_name("other.f"), nullptr);
   EXPECT_EQ(processor_.file(), nullptr);  // no file open between files
+}
+
+TEST_F(FileProcessorTest, AMarkerNamingNoFileIsPassedOver) {
+  std::string path = file("a.f",
+                          "      X = 1\n"
+                          "# 1 \"SRC/iparam2stage.F\"\n"
+                          "      HERE = 2\n");
+  processor_.process_file(path);
+  EXPECT_EQ(recognizer_.here, path + ":3");
+  EXPECT_EQ(model_.find_file_by_name("iparam2stage.F"), nullptr);
+  EXPECT_EQ(record(path)->lines, 3u);
+  EXPECT_NE(host_.screen_.take().find(
+                path + "(2): warning: line marker names file 'SRC/iparam2stage.F', which does not "
+                       "exist - marker ignored\n"),
+            std::string::npos);
 }
 
 TEST_F(FileProcessorTest, WithIncludeScanningTheRecognizerReadsTheExpandedText) {

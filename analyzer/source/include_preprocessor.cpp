@@ -138,11 +138,16 @@ void IncludePreprocessor::expand(const Source& source, std::string* out_text) {
     const char first = blanks < rest.size() ? rest[blanks] : '\0';
     MarkerLine marker;
     if (first == '#' && parse_marker_line(rest, &marker)) {
-      // The file names another one for the lines that follow; the copy keeps that.
-      frame.identity = identity_of(marker.path);
-      frame.line = marker.line;
-      frame.pos += marker.length;
-      continue;
+      // The file names another one for the lines that follow; the copy keeps that,
+      // when that file exists. Any other marker is copied as a line: the reader of
+      // the copy passes it over (and warns about it) as it would in the file.
+      if (std::optional<std::string> named =
+              existing_marker_file(identities_[frame.identity].directory, marker.path)) {
+        frame.identity = identity_of(*named);
+        frame.line = marker.line;
+        frame.pos += marker.length;
+        continue;
+      }
     }
     if (++lines % kLinesPerPump == 0) engine_.pump.pump();
 

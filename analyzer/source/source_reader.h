@@ -9,6 +9,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analyzer/source/scan_context.h"
 #include "analyzer/source/token.h"
@@ -19,13 +20,17 @@ struct SourceFile;
 
 namespace trg::source {
 
-// Told about every marker line "# N 'path'" that names a file other than the
-// reader's own; returns the record of that file (or nullptr) so that positions
-// taken while its text is read can point there.
+// Asked about every marker line "# N 'path'" whose path a reader meets for the
+// first time, so that positions taken while the text after it is read point to
+// the file it names. A reader without a listener takes every marker.
 class MarkerListener {
  public:
   virtual ~MarkerListener() = default;
-  virtual model::SourceFile* file_for_marker(std::string_view directory, std::string_view name) = 0;
+  // `holding_directory` is that of the file whose text holds the marker. Returns
+  // false when the named file does not exist: the marker is then read as an
+  // ordinary line. Otherwise fills *target with the file (directory, name, record).
+  virtual bool resolve_marker(std::string_view holding_directory, std::string_view path,
+                              FileIdentity* target) = 0;
 };
 
 // What skip_c_comment() found after a '/'.
@@ -175,7 +180,10 @@ class SourceReader {
   void uncount_line_feed();
   void skip_marker_lines();
   bool try_marker_line();
-  void apply_marker(std::string_view path, std::uint32_t line);
+  // The identity a marker's path names: known, new, or kNoIdentity when the
+  // marker is to be read as an ordinary line.
+  std::size_t marker_identity(std::string_view path);
+  static constexpr std::size_t kNoIdentity = static_cast<std::size_t>(-1);
   void character_warning(unsigned level, const char* text);
   void append_to_line(char c, bool& dropping);
   void reset_state();
@@ -184,8 +192,13 @@ class SourceReader {
   std::string data_;
   std::size_t pos_ = 0;
   SourceForm form_;
-  // [0] is the reader's own file; markers add the others once each.
+  // [0] is the reader's own file; markers add the others once each, and
+  // marker_paths_ holds the path each was named by.
   std::deque<FileIdentity> identities_;
+  std::vector<std::string> marker_paths_;
+  // Paths of markers that name no existing file, and whether one was warned about.
+  std::vector<std::string> ignored_marker_paths_;
+  bool marker_warned_ = false;
   std::size_t current_ = 0;
   std::size_t line_identity_ = 0;
   std::size_t statement_identity_ = 0;
