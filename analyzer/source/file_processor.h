@@ -74,7 +74,11 @@ class FileProcessor final : public FileSink, public model::CurrentPosition, publ
   Preprocessing preprocess_includes(const std::string& path, SourceForm form);
   void read_and_recognize(SourceForm form);
   // `status` is the file's as it was opened.
-  void store_counts(const platform::FileStatus& status, model::SourceFile& record);
+  void store_counts(const platform::FileStatus& status, model::SourceFile& record,
+                    Preprocessing preprocessing);
+  // With the includes expanded: each file whose text the copy held gets the
+  // counts of its own text.
+  void store_own_counts(model::SourceFile& record);
   void show_current_file();
 
   const AnalyzerOptions& options_;

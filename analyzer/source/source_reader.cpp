@@ -19,6 +19,7 @@ SourceReader::SourceReader(ScanContext& context, std::string contents, std::stri
     : context_(context), data_(std::move(contents)), form_(form) {
   identities_.push_back(FileIdentity{std::move(directory), std::move(name), record});
   marker_paths_.emplace_back();
+  identity_counts_.emplace_back();
 }
 
 void SourceReader::reset_state() {
@@ -41,6 +42,9 @@ void SourceReader::reset_state() {
   statement_comment_bytes_ = 0;
   identities_.resize(1);
   marker_paths_.resize(1);
+  identity_counts_.assign(1, TextCounts{});
+  segment_comment_bytes_ = 0;
+  segment_code_lines_ = 0;
   current_ = line_identity_ = statement_identity_ = 0;
 }
 
@@ -364,6 +368,7 @@ bool SourceReader::try_marker_line() {
   if (identity == kNoIdentity) return false;
   pos_ += marker.length;
   line_number_ = marker.line;
+  if (identity != current_) close_segment();
   current_ = identity;
   if (form_ == SourceForm::free_form) {
     statement_line_ = marker.line;
@@ -403,7 +408,39 @@ std::size_t SourceReader::marker_identity(std::string_view path) {
   }
   identities_.push_back(std::move(target));
   marker_paths_.emplace_back(path);
+  identity_counts_.emplace_back();
   return identities_.size() - 1;
+}
+
+// Fixed form counts code lines per statement (add_code_lines()), free form at
+// each line end, which comes before the marker of the next line.
+void SourceReader::close_segment() {
+  if (current_ != 0) {
+    TextCounts& counts = identity_counts_[current_];
+    counts.comment_bytes += comment_bytes_ - segment_comment_bytes_;
+    if (form_ == SourceForm::free_form) counts.code_lines += code_lines_ - segment_code_lines_;
+  }
+  segment_comment_bytes_ = comment_bytes_;
+  segment_code_lines_ = code_lines_;
+}
+
+TextCounts SourceReader::counts_of(std::size_t i) const {
+  auto with_open_segment = [this](std::size_t k) {
+    TextCounts counts = identity_counts_[k];
+    if (k == current_) {
+      counts.comment_bytes += comment_bytes_ - segment_comment_bytes_;
+      if (form_ == SourceForm::free_form) counts.code_lines += code_lines_ - segment_code_lines_;
+    }
+    return counts;
+  };
+  if (i != 0) return with_open_segment(i);
+  TextCounts own{code_lines_, comment_bytes_};
+  for (std::size_t k = 1; k < identity_counts_.size(); ++k) {
+    const TextCounts other = with_open_segment(k);
+    own.code_lines -= other.code_lines;
+    own.comment_bytes -= other.comment_bytes;
+  }
+  return own;
 }
 
 }  // namespace trg::source
