@@ -14,15 +14,16 @@ namespace {
 
 class FixedFormUnit {
  public:
-  FixedFormUnit(RecognizerContext& context, model::Item* item)
-      : context_(context), tokens_(context.tokens), item_(item) {}
+  FixedFormUnit(RecognizerContext& context, model::Item* item, const UnitEntry& entry)
+      : context_(context), tokens_(context.tokens), item_(item), entry_(entry) {}
 
   Flow analyse();
 
  private:
   Flow dispatch(bool first);
+  bool unit_header_here();
   Flow dummy_arguments();
-  Flow declaration();
+  Flow declaration(bool character, bool from_current);
   Flow call_statement();
   Flow entry_statement();
   Flow other_token();
@@ -32,25 +33,41 @@ class FixedFormUnit {
   RecognizerContext& context_;
   TokenFilter& tokens_;
   model::Item* item_;
+  const UnitEntry& entry_;
   UnitMeasure measure_;
-  std::string name_;  // a name that may turn out to be a function reference
+  std::string name_;       // a name that may turn out to be a function reference
+  bool contains_ = false;  // CONTAINS was met: procedures may follow
 };
 
 Flow FixedFormUnit::analyse() {
-  measure_.begin(context_);
-  tokens_.reset_control_count();
+  if (entry_.implicit_main) {
+    measure_.begin_at(entry_.start);
+  } else {
+    measure_.begin(context_);
+  }
+  const bool after_header = entry_.kind == UnitEntry::Kind::header;
+  tokens_.reset_control_count(!after_header);
   context_.start_unit(item_->name);
 
-  if (!tokens_.next()) return Flow::input_end;
-  for (bool first = true;; first = false) {
+  if (after_header && !tokens_.next()) return Flow::input_end;
+  bool entry_token = !after_header;  // the body begins with the current token
+  for (bool first = after_header;; first = false) {
     if (is_fixed_unit_end(tokens_)) break;
-    Flow flow = dispatch(first);
+    Flow flow;
+    if (entry_token && entry_.kind == UnitEntry::Kind::declaration) {
+      flow = declaration(entry_.character, true);
+    } else if (entry_.implicit_main && !entry_token && unit_header_here()) {
+      return Flow::unit_header;
+    } else {
+      flow = dispatch(first);
+    }
+    entry_token = false;
     if (flow == Flow::unit_end) break;
     if (flow == Flow::input_end) return Flow::input_end;
     if (!tokens_.next()) return Flow::input_end;
   }
   measure_.mark_end(context_);
-  context_.model.store_unit_size(item_, measure_.size(tokens_.control_count()));
+  context_.model().store_unit_size(item_, measure_.size(tokens_.control_count()));
   context_.start_unit("");
   return Flow::unit_end;
 }
@@ -58,6 +75,26 @@ Flow FixedFormUnit::analyse() {
 bool FixedFormUnit::declaration_keyword() const {
   return tokens_.type() == TOK_TYPE || tokens_.is("COMMON") || tokens_.is("DIMENSION") ||
          tokens_.is("EQUIVALENCE") || tokens_.is("SAVE");
+}
+
+// A main program holds no unit header before CONTAINS: such a header (or a
+// MODULE statement) shows that its statements were no main program.
+bool FixedFormUnit::unit_header_here() {
+  if (!tokens_.starts_statement()) return false;
+  const std::string_view rest = tokens_.statement_rest();
+  const unsigned type = tokens_.type();
+  if (type == TOK_NAME && tokens_.is("CONTAINS") && rest.empty()) contains_ = true;
+  if (contains_) return false;
+  if (type == TOK_KEYWORD) {
+    // FUNCTIONX = 1 assigns: no header holds a '='.
+    return (tokens_.is("PROGRAM") || tokens_.is("SUBROUTINE") || tokens_.is("FUNCTION") ||
+            tokens_.is("BLOCKDATA")) &&
+           rest.find('=') == std::string_view::npos;
+  }
+  if (type == TOK_TYPE) return is_typed_function_header(rest);
+  if (type != TOK_NAME) return false;
+  if (is_glued_header(tokens_.text())) return true;
+  return rest.empty() && tokens_.starts_with("MODULE") && !tokens_.starts_with("MODULEPROCEDURE");
 }
 
 Flow FixedFormUnit::dispatch(bool first) {
@@ -70,7 +107,9 @@ Flow FixedFormUnit::dispatch(bool first) {
   // The dummy argument list right after the unit's name.
   if (first && tokens_.text() == "(") return dummy_arguments();
   const bool more = tokens_.statement_has_more();
-  if (more && declaration_keyword()) return declaration();
+  if (more && declaration_keyword()) {
+    return declaration(tokens_.type() == TOK_TYPE && tokens_.starts_with("CHARACTER"), false);
+  }
   if (more && tokens_.is("CALL")) return call_statement();
   if (more && tokens_.is("ENTRY")) return entry_statement();
   if (more && (tokens_.is("EXTERNAL") || tokens_.is("INTRINSIC"))) {
@@ -93,12 +132,15 @@ Flow FixedFormUnit::dummy_arguments() {
 // is the unit's own; one followed by '(' is an array. CHARACTER names are
 // strings, whose substrings look like calls; a length of another type (REAL*8,
 // COMPLEX*16) is a kind and makes no arrays, so a function declared COMPLEX*16 F
-// is still seen when called.
-Flow FixedFormUnit::declaration() {
-  const bool character = tokens_.type() == TOK_TYPE && tokens_.starts_with("CHARACTER");
-  CommonStatement common(context_, item_, tokens_.is("COMMON") && context_.options.common_blocks);
-  while (tokens_.statement_has_more()) {
-    if (!tokens_.next_name()) return Flow::input_end;
+// is still seen when called. `from_current`: the type was read already, and the
+// current token is the statement's next one.
+Flow FixedFormUnit::declaration(bool character, bool from_current) {
+  CommonStatement common(context_, item_,
+                         !from_current && tokens_.is("COMMON") && context_.options.common_blocks);
+  bool take_current = from_current;
+  while (take_current || tokens_.statement_has_more()) {
+    if (!take_current && !tokens_.next_name()) return Flow::input_end;
+    take_current = false;
     if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
     const std::string_view text = tokens_.text();
     if (common.slash(text)) continue;
@@ -130,7 +172,8 @@ Flow FixedFormUnit::entry_statement() {
   if (!tokens_.next_name()) return Flow::input_end;
   if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
   if (tokens_.type() & kNameLike) {
-    context_.model.note_item(tokens_.text(), "ENTRY", model::kStatusDefined | model::kStatusEntry);
+    context_.model().note_item(tokens_.text(), "ENTRY",
+                               model::kStatusDefined | model::kStatusEntry);
   }
   return Flow::more;
 }
@@ -188,8 +231,8 @@ bool FixedFormUnit::statement_function() {
 
 }  // namespace
 
-Flow analyse_unit_fixed(RecognizerContext& context, model::Item* item) {
-  return FixedFormUnit(context, item).analyse();
+Flow analyse_unit_fixed(RecognizerContext& context, model::Item* item, const UnitEntry& entry) {
+  return FixedFormUnit(context, item, entry).analyse();
 }
 
 }  // namespace trg::recognize

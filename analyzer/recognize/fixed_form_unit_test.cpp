@@ -298,6 +298,54 @@ const ItemsCase kCases[] = {
      "F <C>\n"
      "G <C>\n"
      "NXTLIN \"CHARACTER*80 FUNCTION\" <D> -> F, G\n"},
+    {"a main program without PROGRAM statement",
+     "C     a driver\n"
+     "      INTEGER N(3)\n"
+     "      N(1) = 3\n"
+     "      X = N(2) + F(1)\n"
+     "      CALL SOLVE(N)\n"
+     "      END\n"
+     "      SUBROUTINE SOLVE(N)\n"
+     "      END\n",
+     defaults,
+     "F <C>\n"
+     "MAIN__A \"PROGRAM\" <D> -> F, SOLVE\n"
+     "SOLVE \"SUBROUTINE\" <DC>\n"},
+    {"stray text after the last END is no main program",
+     "      SUBROUTINE S\n"
+     "      END\n"
+     "      X = 1\n"
+     "      CALL STRAY\n",
+     defaults, "S \"SUBROUTINE\" <D>\n"},
+    {"statements before a unit header are no main program",
+     "      CALL LOST\n"
+     "      EXTERNAL G\n"
+     "      INTEGER*8 FUNCTION S()\n"
+     "      CALL T\n"
+     "      END\n",
+     defaults,
+     "G <P>\n"
+     "S \"INTEGER*8 FUNCTION\" <D> -> T\n"
+     "T <C>\n"},
+    {"IMPLICIT NONE and END are a main program",
+     "      IMPLICIT NONE\n"
+     "      END\n"
+     "      END\n",
+     defaults, "MAIN__A \"PROGRAM\" <D>\n"},
+    {"the statements of a module and of an unnamed BLOCK DATA are no main program",
+     "      MODULE M\n"
+     "      INTEGER K\n"
+     "      CONTAINS\n"
+     "      SUBROUTINE MS\n"
+     "      CALL MSC\n"
+     "      END SUBROUTINE MS\n"
+     "      END MODULE M\n"
+     "      BLOCK DATA\n"
+     "      COMMON /X/ A\n"
+     "      END\n",
+     common_blocks,
+     "MS \"SUBROUTINE\" <D> -> MSC\n"
+     "MSC <C>\n"},
     {"EXTERNAL outside a unit declares",
      "      EXTERNAL F, SIN\n"
      "      SUBROUTINE S\n"
@@ -432,6 +480,43 @@ TEST(FixedForm, CommonBlockLinesAndStatus) {
   EXPECT_EQ(run.body("/BLK/").line, 2u);
   EXPECT_TRUE(run.body("//").status & model::kStatusCommon);
   EXPECT_TRUE(run.body("/BLK/").status & model::kStatusCommon);
+}
+
+TEST(FixedForm, AMainProgramWithoutProgramStatement) {
+  RecognizerRun run;
+  run.process("driver1.f",
+              "C     a test driver\n"
+              "      IMPLICIT NONE\n"
+              "      INTEGER N\n"
+              "      N = 3\n"
+              "      CALL SOLVE(N)\n"
+              "      END\n");
+  run.process("driver2.f", "      CALL SOLVE(2)\n      END\n");
+  run.process("sub/driver1.f", "      X = 1\n      END\n");
+  // From its first statement, the IMPLICIT of line 2, to its END: 20 + 16 + 12 + 20 bytes.
+  const model::FunctionBody& main = run.body("MAIN__DRIVER1");
+  EXPECT_EQ(main.line, 2u);
+  EXPECT_EQ(main.file->name, "driver1.f");
+  EXPECT_EQ(main.line_count, 5u);
+  EXPECT_EQ(main.byte_count, 68u);
+  EXPECT_EQ(main.comment_byte_count, 0u);
+  EXPECT_EQ(main.file->unit_count, 1u);
+  EXPECT_TRUE(run.model().find_item("MAIN__DRIVER1")->status & model::kStatusProgram);
+  EXPECT_FALSE(run.model().find_item("MAIN__DRIVER2")->status & model::kStatusProgram);
+  const std::string dir = run.directory() + "/";
+  EXPECT_EQ(run.screen(),
+            "processing " + dir + "driver1.f\n" + "processing " + dir + "driver2.f\n" + dir +
+                "driver2.f(1): warning: PROGRAM multiple declared with 'MAIN__DRIVER2', first "
+                "declaration with 'MAIN__DRIVER1' in <driver1.f, 2>\n"
+                "processing " +
+                dir + "sub/driver1.f\n" + dir +
+                "sub/driver1.f(1): warning: function 'MAIN__DRIVER1' redefinition, first "
+                "definition in <" +
+                dir + "driver1.f, 2>\n");
+  EXPECT_EQ(run.items(),
+            "MAIN__DRIVER1 \"PROGRAM\" <D> -> SOLVE\n"
+            "MAIN__DRIVER2 \"PROGRAM\" <D> -> SOLVE\n"
+            "SOLVE <C>\n");
 }
 
 TEST(FixedForm, WarningsForASecondProgramAndARedefinition) {

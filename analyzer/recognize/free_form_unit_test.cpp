@@ -253,6 +253,37 @@ const ItemsCase kCases[] = {
      "G <C>\n"
      "H <C>\n"
      "NXTLIN \"CHARACTER(LEN=80) FUNCTION\" <D> -> F, G, H\n"},
+    {"a main program without PROGRAM statement",
+     "! a driver\n"
+     "use m\n"
+     "implicit none\n"
+     "integer :: a(10)\n"
+     "type(point) :: p(2)\n"
+     "a(1) = f(2) + p(1)%x\n"
+     "call solve(a)\n"
+     "contains\n"
+     "  subroutine inner\n"
+     "    call deep\n"
+     "  end subroutine inner\n"
+     "end\n",
+     defaults,
+     "DEEP <C>\n"
+     "F <C>\n"
+     "MAIN__A \"PROGRAM\" <D> -> F, SOLVE, DEEP\n"
+     "SOLVE <C>\n"},
+    {"statements before a unit header, and stray text at the end, are no main program",
+     "use stray\n"
+     "integer function ff(x)\n"
+     "  ff = h(x)\n"
+     "end function ff\n"
+     "type(point) function mk()\n"
+     "end function mk\n"
+     "! trailing\n"
+     "x = g(1)\n",
+     defaults,
+     "FF \"INTEGER FUNCTION\" <D> -> H\n"
+     "H <C>\n"
+     "MK \"FUNCTION\" <D>\n"},
     {"BLOCK DATA unnamed or named after a keyword records nothing",
      "block data\n"
      "  common /x/ a\n"

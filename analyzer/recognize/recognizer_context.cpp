@@ -32,8 +32,8 @@ void RecognizerContext::start_unit(std::string_view unit_name) {
 
 void RecognizerContext::call(std::string_view callee, model::Item* caller, bool intrinsic,
                              unsigned line) {
-  model::Item* called = model.add_call(callee, caller, line).callee;
-  if (intrinsic) model.mark_body(called, model::kStatusIntrinsic);
+  model::Item* called = model().add_call(callee, caller, line).callee;
+  if (intrinsic) model().mark_body(called, model::kStatusIntrinsic);
 }
 
 }  // namespace trg::recognize

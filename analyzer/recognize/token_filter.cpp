@@ -1,5 +1,6 @@
 #include "analyzer/recognize/token_filter.h"
 
+#include "analyzer/model/current_position.h"
 #include "analyzer/model/view_set.h"
 #include "analyzer/source/keyword_tables.h"
 #include "analyzer/source/scanner.h"
@@ -157,6 +158,7 @@ void TokenFilter::start_file(source::SourceForm form) {
   continuation_ = false;
   after_end_ = false;
   text_ = {};
+  first_dropped_.reset();
   statement_bytes_ = pending_bytes_ = 0;
   statement_comment_bytes_ = pending_comment_bytes_ = 0;
 }
@@ -301,6 +303,7 @@ unsigned TokenFilter::settle_type(std::string_view t, unsigned raw) {
 
 bool TokenFilter::fetch(bool names) {
   bool after_else = false;
+  const unsigned counted_before = control_count_;
   for (;;) {
     const bool begins = free_form_ ? next_starts_statement_ : scanner_.at_statement_start();
     if (free_form_ && begins && scanner_.has_reader()) {
@@ -313,6 +316,7 @@ bool TokenFilter::fetch(bool names) {
       result = scanner_.next_token();
     }
     if (result < 0) {
+      fetch_control_count_ = control_count_ - counted_before;
       text_ = scanner_.token_text();
       at_end_ = true;
       type_ = TOK_DELIM;
@@ -339,9 +343,17 @@ bool TokenFilter::fetch(bool names) {
       continuation_ = false;
     }
     if (begins) {
+      if (t.front() == '#') {
+        drop_statement();
+        continue;
+      }
       if ((!free_form_ && equal_ignoring_case(t, "DATA")) || equal_ignoring_case(t, "FORMAT") ||
-          equal_ignoring_case(t, "IMPLICIT") || equal_ignoring_case(t, "PARAMETER") ||
-          t.front() == '#') {
+          equal_ignoring_case(t, "IMPLICIT") || equal_ignoring_case(t, "PARAMETER")) {
+        if (!first_dropped_ && position_ != nullptr) {
+          first_dropped_ =
+              StatementStart{position_->file(), position_->line(), position_->global_line(),
+                             pending_bytes_, pending_comment_bytes_};
+        }
         drop_statement();
         continue;
       }
@@ -364,6 +376,7 @@ bool TokenFilter::fetch(bool names) {
       statement_comment_bytes_ = pending_comment_bytes_;
     }
     type_ = settle_type(t, raw);
+    fetch_control_count_ = control_count_ - counted_before;
     return true;
   }
 }

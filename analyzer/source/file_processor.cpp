@@ -237,8 +237,8 @@ void FileProcessor::store_own_counts(model::SourceFile& record) {
     const Own& counted = own[file];
     const unsigned copies = std::max(share.copies, 1u);
     file->lines = share.line_ends;
-    file->loc = std::min(
-        static_cast<unsigned>((counted.code_lines + share.include_lines) / copies), file->lines);
+    file->loc = std::min(static_cast<unsigned>((counted.code_lines + share.include_lines) / copies),
+                         file->lines);
     file->comment_bytes = counted.comment_bytes / copies;
   }
 }

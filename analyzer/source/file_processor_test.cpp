@@ -165,8 +165,8 @@ TEST_F(FileProcessorTest, WithIncludeScanningEachFileCountsItsOwnText) {
     const char* name;
     SourceForm form;
     std::string source;
-    std::string include;  // once.inc
-    unsigned lines, loc, comment_bytes;                        // of the source
+    std::string include;                                         // once.inc
+    unsigned lines, loc, comment_bytes;                          // of the source
     unsigned include_lines, include_loc, include_comment_bytes;  // of once.inc
   };
   const Case cases[] = {

@@ -159,8 +159,8 @@ void FixedFormReader::compress(std::string_view text) {
 }
 
 void FixedFormReader::note_line_start() {
-  line_starts_.push_back(LineStart{length_, reader_.line_start(),
-                                   &reader_.line_file() == &reader_.statement_file()});
+  line_starts_.push_back(
+      LineStart{length_, reader_.line_start(), &reader_.line_file() == &reader_.statement_file()});
 }
 
 std::uint32_t FixedFormReader::token_line() const {

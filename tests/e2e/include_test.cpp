@@ -123,10 +123,10 @@ TEST_F(IncludeTest, EachFileCountsItsOwnText) {
   dir_.write("one.inc", "      X = 1\n");
   ProgramResult result = trg({"-I", "-G", "five.f"});
   ASSERT_EQ(result.status, 0) << result.out;
-  EXPECT_NE(result.out.find(
-                "\n1 source file with 93 bytes and 5 lines processed (117 bytes and 7 lines "
-                "scanned)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      result.out.find("\n1 source file with 93 bytes and 5 lines processed (117 bytes and 7 lines "
+                      "scanned)\n"),
+      std::string::npos)
       << result.out;
   const std::string table =
       "\nfive.f :      93/     117 bytes,      5/      7 lines,   1 functions"
