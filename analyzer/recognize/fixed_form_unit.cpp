@@ -50,15 +50,17 @@ Flow FixedFormUnit::analyse() {
   context_.start_unit(item_->name);
 
   if (after_header && !tokens_.next()) return Flow::input_end;
-  bool entry_token = !after_header;  // the body begins with the current token
+  // The body may begin with the current token: the first statement of a main
+  // program without PROGRAM statement, which is no unit header whatever it is.
+  bool entry_token = !after_header;
+  const bool implicit_main = entry_.implicit_main;
   for (bool first = after_header;; first = false) {
     if (is_fixed_unit_end(tokens_)) break;
     Flow flow;
     if (entry_token && entry_.kind == UnitEntry::Kind::declaration) {
       flow = declaration(entry_.character, true);
-    } else if (entry_.implicit_main && !entry_token && unit_header_here()) {
-      return Flow::unit_header;
     } else {
+      if (implicit_main && !entry_token && unit_header_here()) return Flow::unit_header;
       flow = dispatch(first);
     }
     entry_token = false;

@@ -17,7 +17,12 @@ bool RecognizerContext::not_a_reference(bool name_starts_statement) {
   // An argument list is read ahead once per statement for its target, and only a
   // little way for a ':' elsewhere, so that a long line of references stays linear.
   rules.limit = name_starts_statement ? (1u << 20) : 512;
-  const source::Parenthesized list = source::scan_parenthesized(tokens.text_after(), rules);
+  const std::string_view text = tokens.text_after();
+  // Most argument lists hold no ':' at all, nor does the text after them.
+  if (!name_starts_statement && text.substr(0, rules.limit).find(':') == std::string_view::npos) {
+    return false;
+  }
+  const source::Parenthesized list = source::scan_parenthesized(text, rules);
   if (list.top_level_colon) return true;
   if (!name_starts_statement || !list.closed) return false;
   return (list.next == '=' && list.after_next != '=') || list.next == '%' || list.next == '(';

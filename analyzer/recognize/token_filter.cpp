@@ -192,8 +192,6 @@ bool TokenFilter::statement_has_more() {
 
 std::string_view TokenFilter::statement_rest() const { return scanner_.statement_rest(); }
 
-unsigned TokenFilter::line() const { return scanner_.token_line(); }
-
 std::string_view TokenFilter::text_after() const {
   if (!free_form_) return scanner_.statement_rest();
   return scanner_.has_reader() ? scanner_.reader().upcoming() : std::string_view();
@@ -303,7 +301,6 @@ unsigned TokenFilter::settle_type(std::string_view t, unsigned raw) {
 
 bool TokenFilter::fetch(bool names) {
   bool after_else = false;
-  const unsigned counted_before = control_count_;
   for (;;) {
     const bool begins = free_form_ ? next_starts_statement_ : scanner_.at_statement_start();
     if (free_form_ && begins && scanner_.has_reader()) {
@@ -316,7 +313,6 @@ bool TokenFilter::fetch(bool names) {
       result = scanner_.next_token();
     }
     if (result < 0) {
-      fetch_control_count_ = control_count_ - counted_before;
       text_ = scanner_.token_text();
       at_end_ = true;
       type_ = TOK_DELIM;
@@ -376,7 +372,6 @@ bool TokenFilter::fetch(bool names) {
       statement_comment_bytes_ = pending_comment_bytes_;
     }
     type_ = settle_type(t, raw);
-    fetch_control_count_ = control_count_ - counted_before;
     return true;
   }
 }

@@ -11,11 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "analyzer/source/scanner.h"
 #include "analyzer/source/token.h"
-
-namespace trg::source {
-class Scanner;
-}
 
 namespace trg::model {
 class CurrentPosition;
@@ -73,7 +70,7 @@ class TokenFilter {
   // Valid until the next fetch.
   std::string_view text() const { return text_; }
   // The physical line the current token stands on (a call is located there).
-  unsigned line() const;
+  unsigned line() const { return scanner_.token_line(); }
   unsigned type() const { return type_; }
   // Equal to `word` (upper case) ignoring case.
   bool is(std::string_view word) const {
@@ -113,10 +110,11 @@ class TokenFilter {
   std::uint32_t statement_comment_bytes() const { return statement_comment_bytes_; }
 
   unsigned control_count() const { return control_count_; }
-  // Starts counting again from 0, or with `keep_current` from what the fetch of
-  // the current token counted (it begins the unit).
+  // Starts counting again from 0; with `keep_current` the current token, which
+  // begins the unit, counts too.
   void reset_control_count(bool keep_current = false) {
-    control_count_ = keep_current ? fetch_control_count_ : 0;
+    control_count_ = 0;
+    if (keep_current) count_control(text_, false);
   }
 
   // The start of the first DATA, FORMAT, IMPLICIT or PARAMETER statement passed
@@ -151,7 +149,6 @@ class TokenFilter {
   // after it (END IF, END DO) is not a control statement.
   bool after_end_ = false;
   unsigned control_count_ = 0;
-  unsigned fetch_control_count_ = 0;  // counted by the last fetch
   const model::CurrentPosition* position_ = nullptr;
   std::optional<StatementStart> first_dropped_;
   std::size_t statement_bytes_ = 0;

@@ -163,7 +163,7 @@ void FixedFormReader::note_line_start() {
       LineStart{length_, reader_.line_start(), &reader_.line_file() == &reader_.statement_file()});
 }
 
-std::uint32_t FixedFormReader::token_line() const {
+std::uint32_t FixedFormReader::continuation_line() const {
   const LineStart* found = nullptr;
   for (const LineStart& start : line_starts_) {
     if (start.offset > token_begin_) break;
@@ -201,7 +201,6 @@ void FixedFormReader::assemble_statement() {
     }
     if (line[0] == '#') {
       // A preprocessor line is a statement of its own, never continued.
-      note_line_start();
       compress(line);
       if (state_ == Compression::after_quote) put(' ');
       statement_lines_ = 1;
@@ -213,7 +212,6 @@ void FixedFormReader::assemble_statement() {
     }
     if (line.size() <= kFirstColumn) continue;
     if (fresh) check_column_72(line, reader_.line_start());
-    note_line_start();
     compress(line.substr(kFirstColumn));
     statement_lines_ = 1;
     break;
@@ -388,11 +386,14 @@ int FixedFormReader::read_word() {
       cursor_ += io.size();
       return deliver(TOK_BUILTIN);
     }
-    if (std::size_t length = construct_statement(rest); length > 0) {
-      return keyword(length, TOK_KEYWORD);
-    }
     const KeywordEntry* entry = lookup_keyword(rest, kKeywordFixedForm);
     bool end_of_name = entry != nullptr && entry->text == "END" && run > 3;
+    // The table knows none of these statements, but ELSE of ELSE WHERE.
+    if (entry == nullptr || end_of_name || entry->text == "ELSE") {
+      if (std::size_t length = construct_statement(rest); length > 0) {
+        return keyword(length, TOK_KEYWORD);
+      }
+    }
     if (entry != nullptr && !end_of_name) {
       token.assign(entry->text);
       cursor_ += entry->text.size();
@@ -424,15 +425,16 @@ int FixedFormReader::read_word() {
     std::size_t cut = 0;
     if (text.starts_with("FUNCTION")) {
       cut = 8;
-    } else if (text.size() >= 4 && begin > 0 && begin == if_condition_end()) {
+    } else if (begin > 0 && s[begin - 1] == ')') {
       // After the condition of a logical IF a statement begins: IF(X)GOTO10,
-      // IF(X)CALLF(Y), IF(X)THEN. Inside an expression these letters begin a
-      // name (IF(.NOT.STOPX())...).
-      if ((text.starts_with("GOTO") || text.starts_with("STOP")) &&
-          ((run > 4 && is_digit(s[begin + 4])) || before_parenthesis || end == length_)) {
-        cut = 4;
-      } else if (text.starts_with("CALL") || text.starts_with("THEN")) {
-        cut = 4;
+      // IF(X)CALLF(Y), IF(X)THEN. Inside an expression these letters begin a name
+      // (IF(.NOT.STOPX())...), which no ')' comes directly before.
+      if (run == 4 && end == length_ && text == "THEN") {
+        cut = 4;  // the block IF's THEN ends its statement
+      } else if (((text.starts_with("GOTO") || text.starts_with("STOP")) &&
+                  ((run > 4 && is_digit(s[begin + 4])) || before_parenthesis || end == length_)) ||
+                 text.starts_with("CALL") || text.starts_with("THEN")) {
+        if (begin == if_condition_end()) cut = 4;
       }
     }
     if (cut > 0) {
@@ -484,11 +486,15 @@ std::size_t FixedFormReader::construct_statement(std::string_view rest) {
   rules.limit = rest.size();
   auto list_at = [&](std::size_t open) { return scan_parenthesized(rest.substr(open + 1), rules); };
   const CharacterClasses& chars = context_.chars;
+  // Each case looks at the one character that tells it apart first: nearly every
+  // statement is none of these.
   switch (to_upper_ascii(rest[0])) {
     case 'S':
+      if (rest.size() <= 10 || rest[10] != '(' || !starts_with_ignoring_case(rest, "SELECT")) {
+        return 0;
+      }
       for (std::string_view word : {"CASE", "TYPE", "RANK"}) {
-        if (rest.size() > 10 && starts_with_ignoring_case(rest, "SELECT") &&
-            starts_with_ignoring_case(rest.substr(6), word) && rest[10] == '(') {
+        if (starts_with_ignoring_case(rest.substr(6), word)) {
           const Parenthesized list = list_at(10);
           if (!list.closed || list.next >= 0) return 0;
           follow_at_ = cursor_ + 6;
@@ -498,6 +504,7 @@ std::size_t FixedFormReader::construct_statement(std::string_view rest) {
       }
       return 0;
     case 'C':
+      if (rest.size() < 5 || (rest[4] != '(' && to_upper_ascii(rest[4]) != 'D')) return 0;
       if (starts_with_ignoring_case(rest, "CASE(")) {
         const Parenthesized list = list_at(4);
         return list.closed && only_name_from(rest, 5 + list.end, chars) ? 4 : 0;
@@ -507,14 +514,15 @@ std::size_t FixedFormReader::construct_statement(std::string_view rest) {
       }
       return 0;
     case 'W':
-      if (starts_with_ignoring_case(rest, "WHERE(")) {
+      if (rest.size() > 5 && rest[5] == '(' && starts_with_ignoring_case(rest, "WHERE(")) {
         // WHERE (MASK) A = B, or a WHERE construct.
         const Parenthesized list = list_at(5);
         return list.closed && (list.next < 0 || chars.identifier(list.next)) ? 5 : 0;
       }
       return 0;
     case 'E':
-      if (starts_with_ignoring_case(rest, "ELSEWHERE")) {
+      if (rest.size() >= 9 && to_upper_ascii(rest[4]) == 'W' &&
+          starts_with_ignoring_case(rest, "ELSEWHERE")) {
         if (rest.size() > 9 && rest[9] == '(') {
           const Parenthesized list = list_at(9);
           return list.closed && only_name_from(rest, 10 + list.end, chars) ? 9 : 0;

@@ -39,7 +39,13 @@ class FixedFormReader {
 
   // The physical line the last token began on (the statement's first line when
   // that line belongs to another file than the statement's first one).
-  std::uint32_t token_line() const;
+  std::uint32_t token_line() const {
+    // Nearly every statement is one line long.
+    if (line_starts_.empty() || token_begin_ < line_starts_.front().offset) {
+      return reader_.statement_line();
+    }
+    return continuation_line();
+  }
 
  private:
   enum class Compression { outside, inside, after_quote, after_backslash };
@@ -62,6 +68,7 @@ class FixedFormReader {
   bool copy_upper(std::size_t begin, std::size_t count);
   std::size_t identifier_run(std::size_t begin) const;
   void note_line_start();
+  std::uint32_t continuation_line() const;
 
   ScanContext& context_;
   SourceReader& reader_;
@@ -88,7 +95,8 @@ class FixedFormReader {
   std::size_t follow_at_ = kNowhere;
   std::string_view follow_word_;
 
-  // Where each physical line of the statement begins in its text.
+  // Where each continuation line of the statement begins in its text (the
+  // statement's first line begins at 0).
   struct LineStart {
     std::size_t offset;
     std::uint32_t line;

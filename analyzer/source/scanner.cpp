@@ -86,14 +86,6 @@ int Scanner::next_token() {
                                                      : top.free.next_token();
 }
 
-std::uint32_t Scanner::token_line() const {
-  if (stack_.empty()) return 0;
-  const OpenReader& top = *stack_.back();
-  // Free form reads no line ahead: the reader stands on the token's line.
-  return top.reader.form() == SourceForm::fixed_form ? top.fixed.token_line()
-                                                     : top.reader.line_number();
-}
-
 void Scanner::advance_statement(std::size_t n) {
   if (!stack_.empty()) stack_.back()->fixed.advance(n);
 }
