@@ -37,6 +37,7 @@ class FixedFormUnit {
   UnitMeasure measure_;
   std::string name_;       // a name that may turn out to be a function reference
   bool contains_ = false;  // CONTAINS was met: procedures may follow
+  bool continued_declaration_ = false;  // see dispatch()
 };
 
 Flow FixedFormUnit::analyse() {
@@ -53,17 +54,13 @@ Flow FixedFormUnit::analyse() {
   // The body may begin with the current token: the first statement of a main
   // program without PROGRAM statement, which is no unit header whatever it is.
   bool entry_token = !after_header;
+  continued_declaration_ = entry_token && entry_.kind == UnitEntry::Kind::declaration;
   const bool implicit_main = entry_.implicit_main;
   for (bool first = after_header;; first = false) {
     if (is_fixed_unit_end(tokens_)) break;
-    Flow flow;
-    if (entry_token && entry_.kind == UnitEntry::Kind::declaration) {
-      flow = declaration(entry_.character, true);
-    } else {
-      if (implicit_main && !entry_token && unit_header_here()) return Flow::unit_header;
-      flow = dispatch(first);
-    }
+    if (implicit_main && !entry_token && unit_header_here()) return Flow::unit_header;
     entry_token = false;
+    Flow flow = dispatch(first);
     if (flow == Flow::unit_end) break;
     if (flow == Flow::input_end) return Flow::input_end;
     if (!tokens_.next()) return Flow::input_end;
@@ -100,17 +97,24 @@ bool FixedFormUnit::unit_header_here() {
 }
 
 Flow FixedFormUnit::dispatch(bool first) {
-  if (tokens_.is("INTERFACE")) {
-    return skip_interface_block(context_) ? Flow::more : Flow::input_end;
+  // The body's first token goes on with a declaration whose type was read.
+  const bool continued = continued_declaration_;
+  continued_declaration_ = false;
+  if (!continued) {
+    if (tokens_.is("INTERFACE")) {
+      return skip_interface_block(context_) ? Flow::more : Flow::input_end;
+    }
+    if (tokens_.is("MODULE")) {
+      return skip_module(context_) == ModuleSkip::input_end ? Flow::input_end : Flow::more;
+    }
+    // The dummy argument list right after the unit's name.
+    if (first && tokens_.text() == "(") return dummy_arguments();
   }
-  if (tokens_.is("MODULE")) {
-    return skip_module(context_) == ModuleSkip::input_end ? Flow::input_end : Flow::more;
-  }
-  // The dummy argument list right after the unit's name.
-  if (first && tokens_.text() == "(") return dummy_arguments();
   const bool more = tokens_.statement_has_more();
-  if (more && declaration_keyword()) {
-    return declaration(tokens_.type() == TOK_TYPE && tokens_.starts_with("CHARACTER"), false);
+  if (continued || (more && declaration_keyword())) {
+    const bool character = continued ? entry_.character
+                                     : tokens_.type() == TOK_TYPE && tokens_.starts_with("CHARACTER");
+    return declaration(character, continued);
   }
   if (more && tokens_.is("CALL")) return call_statement();
   if (more && tokens_.is("ENTRY")) return entry_statement();
@@ -139,22 +143,27 @@ Flow FixedFormUnit::dummy_arguments() {
 Flow FixedFormUnit::declaration(bool character, bool from_current) {
   CommonStatement common(context_, item_,
                          !from_current && tokens_.is("COMMON") && context_.options.common_blocks);
-  bool take_current = from_current;
-  while (take_current || tokens_.statement_has_more()) {
-    if (!take_current && !tokens_.next_name()) return Flow::input_end;
-    take_current = false;
+  if (!from_current) {
+    if (!tokens_.statement_has_more()) return Flow::more;
+    if (!tokens_.next_name()) return Flow::input_end;
+  }
+  // One element of the statement per turn; the next one is fetched at the end.
+  for (;;) {
     if (is_fixed_unit_end(tokens_)) return Flow::unit_end;
     const std::string_view text = tokens_.text();
-    if (common.slash(text)) continue;
-    const bool name_like = (tokens_.type() & kNameLike) != 0;
-    if (name_like) common.name(text);
-    if (name_like && !context_.file_function_names.contains(text)) {
-      const bool array = character || tokens_.peek_char() == '(';
-      context_.unit_locals.append(text);
-      if (array) context_.unit_arrays.append(text);
-      continue;
+    if (!common.slash(text)) {
+      const bool name_like = (tokens_.type() & kNameLike) != 0;
+      if (name_like) common.name(text);
+      if (name_like && !context_.file_function_names.contains(text)) {
+        const bool array = character || tokens_.peek_char() == '(';
+        context_.unit_locals.append(text);
+        if (array) context_.unit_arrays.append(text);
+      } else if (text == "(" && !skip_parenthesized(context_)) {
+        return Flow::input_end;
+      }
     }
-    if (text == "(" && !skip_parenthesized(context_)) return Flow::input_end;
+    if (!tokens_.statement_has_more()) break;
+    if (!tokens_.next_name()) return Flow::input_end;
   }
   common.finish();
   return Flow::more;

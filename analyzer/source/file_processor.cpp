@@ -93,7 +93,14 @@ unsigned FileProcessor::global_line() const {
 
 bool FileProcessor::resolve_marker(std::string_view holding_directory, std::string_view path,
                                    FileIdentity* target) {
-  std::optional<std::string> file = existing_marker_file(holding_directory, path);
+  std::string key(holding_directory);
+  key += '\0';
+  key += path;
+  auto known = marker_files_.find(key);
+  if (known == marker_files_.end()) {
+    known = marker_files_.emplace(std::move(key), existing_marker_file(holding_directory, path)).first;
+  }
+  const std::optional<std::string>& file = known->second;
   if (!file) return false;
   std::size_t slash = file->rfind('/');
   target->directory = slash == std::string::npos ? std::string() : file->substr(0, slash + 1);

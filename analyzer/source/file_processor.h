@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "analyzer/model/current_position.h"
 #include "analyzer/source/file_arguments.h"
@@ -87,6 +89,9 @@ class FileProcessor final : public FileSink, public model::CurrentPosition, publ
   Scanner& scanner_;
   LanguageRecognizer* recognizer_ = nullptr;
   IncludePreprocessor preprocessor_;
+  // The files markers named, by the holding file's directory and the path: the
+  // copies of the sources name the same include files over and over.
+  std::unordered_map<std::string, std::optional<std::string>> marker_files_;
   unsigned include_level_ = 0;
   model::SourceFile* top_file_ = nullptr;
 };
