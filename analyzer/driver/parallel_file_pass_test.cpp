@@ -66,10 +66,10 @@ Outcome run_with_threads(const TempDir& dir, const std::map<std::string, std::st
 
 std::string unit_file(int number, const std::string& extra = "") {
   const std::string n = std::to_string(number);
-  return "C     FILE " + n + "\n" + "      SUBROUTINE S" + n + "(A)\n" +
-         "      COMMON /BLK" + n + "/ X\n" + "      CALL S" + std::to_string(number + 1) +
-         "(SQRT(A))\n" + "      Y = F" + n + "(A)\n" + "      END\n" + "      REAL FUNCTION F" + n +
-         "(B)\n" + "      F" + n + " = B\n" + "      END\n" + extra;
+  return "C     FILE " + n + "\n" + "      SUBROUTINE S" + n + "(A)\n" + "      COMMON /BLK" + n +
+         "/ X\n" + "      CALL S" + std::to_string(number + 1) + "(\n     &SQRT(A))\n" +
+         "      Y = F" + n + "(A)\n" + "      END\n" + "      REAL FUNCTION F" + n + "(B)\n" +
+         "      F" + n + " = B\n" + "      END\n" + extra;
 }
 
 std::map<std::string, std::string> independent_files() {
@@ -88,6 +88,10 @@ std::map<std::string, std::string> dependent_files() {
   files["u40.f"] = unit_file(40, "      SUBROUTINE S40\n      END\n");     // twice in one file
   files["u41.f"] = "# 3 \"other.f\"\n" + unit_file(41);                    // a marker line
   files["u42.f"] = "# 7 \"other.f\"\n" + unit_file(42);                    // ... met again
+  files["other.f"] = "C     named by markers\n";
+  files["u45.f"] = "# 9 \"SRC/gone.F\"\n" + unit_file(45);  // a marker naming no file
+  files["drv.f"] = "      IMPLICIT NONE\n      CALL S10(1.0)\n      END\n";  // no PROGRAM statement
+  files["u46.f"] = unit_file(46) + "      EXTERNAL STRAY\n";  // stray text at the end
   files["u43.f"] = unit_file(43) + "\tCALL TABBED\n" + std::string(140, 'C') + "\n";
   files["sub/u44.f"] = unit_file(44);
   files["proc.asm"] = "PROC\n";

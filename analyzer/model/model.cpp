@@ -106,13 +106,14 @@ Item* Model::new_item(std::string_view name, FunctionBody* body) {
   return &item;
 }
 
-Item* Model::create_item(std::string_view name, std::string_view type, StatusFlags flags) {
+Item* Model::create_item(std::string_view name, std::string_view type, StatusFlags flags,
+                         const Location& where) {
   FunctionBody* body = new_body();
   bool assembler = type.empty() && (flags & kStatusCalledFromAssembler);
   body->type = intern_type(assembler ? kAssemblerProcedureType : type);
   body->status = flags & ~kStatusCalledFromAssembler;
   // For a mere reference this records where the name was first seen.
-  set_location(body, here());
+  set_location(body, where);
   Item* item = new_item(name, body);
   item->status = flags;
   return item;
@@ -122,7 +123,7 @@ Item* Model::note_item(std::string_view name, std::string_view type, StatusFlags
   if (name.empty()) name = kPseudoItemName;
   if (recorder_ != nullptr) recorder_->item_noted(name, type, flags, here());
   Item* item = find_item(name);
-  if (item == nullptr) return create_item(name, type, flags);
+  if (item == nullptr) return create_item(name, type, flags, here());
   FunctionBody* body = item->body;
   // Every mention replaces the type, so a later EXTERNAL empties it.
   body->type = intern_type(type);
@@ -137,29 +138,43 @@ StatusFlags Model::callee_flags(const Item* caller) {
   return kStatusCalled | (from_assembler ? kStatusCalledFromAssembler : 0);
 }
 
-CallEntry& Model::append_call(Item* callee, Item* caller) {
+CallEntry& Model::append_call(Item* callee, Item* caller, unsigned line) {
   FunctionBody* body = caller->body;
-  body->calls.push_back(CallEntry{callee, here().line});
+  body->calls.push_back(CallEntry{callee, line});
   add_caller(callee, caller);
   return body->calls.back();
 }
 
 CallEntry& Model::add_call(std::string_view callee_name, Item* caller) {
+  return add_call_at(callee_name, caller, here());
+}
+
+CallEntry& Model::add_call(std::string_view callee_name, Item* caller, unsigned line) {
+  Location where = here();
+  if (line != 0 && where.line != 0) {
+    // The run-wide counter moves with the line (both count the same line ends).
+    where.global_line += line - where.line;
+    where.line = line;
+  }
+  return add_call_at(callee_name, caller, where);
+}
+
+CallEntry& Model::add_call_at(std::string_view callee_name, Item* caller, const Location& where) {
   if (callee_name.empty()) callee_name = kPseudoItemName;
-  if (recorder_ != nullptr) recorder_->call_added(callee_name, caller->name, here());
+  if (recorder_ != nullptr) recorder_->call_added(callee_name, caller->name, where);
   StatusFlags flags = callee_flags(caller);
   Item* callee = find_item(callee_name);
   if (callee == nullptr) {
-    callee = create_item(callee_name, "", flags);
+    callee = create_item(callee_name, "", flags, where);
   } else {
     callee->body->status |= flags;
   }
-  return append_call(callee, caller);
+  return append_call(callee, caller, where.line);
 }
 
 CallEntry& Model::add_call(Item* callee, Item* caller) {
   callee->body->status |= callee_flags(caller);
-  return append_call(callee, caller);
+  return append_call(callee, caller, here().line);
 }
 
 void Model::add_caller(Item* callee, Item* caller) { callee->body->callers.add(caller); }

@@ -70,6 +70,10 @@ class Model {
   // `caller` at the current line, creating the callee as a mere reference when new.
   // The entry stays valid until the next call is added to the same body.
   CallEntry& add_call(std::string_view callee_name, Item* caller);
+  // The same for a call whose name stands on `line` of the current file, which
+  // may lie below the current statement's first line (a continuation line); 0
+  // means the current line. A callee created here is located there too.
+  CallEntry& add_call(std::string_view callee_name, Item* caller, unsigned line);
   // The same with the callee given directly (the database reader).
   CallEntry& add_call(Item* callee, Item* caller);
   // Lists `caller` among the callers of the callee's body unless it is there.
@@ -171,10 +175,12 @@ class Model {
   using Location = ModelPosition;
 
   Location here();
-  Item* create_item(std::string_view name, std::string_view type, StatusFlags flags);
+  Item* create_item(std::string_view name, std::string_view type, StatusFlags flags,
+                    const Location& where);
+  CallEntry& add_call_at(std::string_view callee_name, Item* caller, const Location& where);
   Item* new_item(std::string_view name, FunctionBody* body);
   static StatusFlags callee_flags(const Item* caller);
-  CallEntry& append_call(Item* callee, Item* caller);
+  CallEntry& append_call(Item* callee, Item* caller, unsigned line);
   SourceFile* add_file_record(std::string_view directory, std::string_view name);
   FunctionBody* new_body();
   void set_location(FunctionBody* body, const Location& where);

@@ -18,17 +18,17 @@ void CommonStatement::name(std::string_view text) {
   std::string block = "/";
   block += text;
   block += '/';
-  add_block(block);
+  add_block(block, context_.tokens.line());
   named_block_ = true;
 }
 
 void CommonStatement::finish() {
-  if (active_ && !named_block_) context_.model.set_body_line(add_block("//"), line_);
+  if (active_ && !named_block_) context_.model().set_body_line(add_block("//", 0), line_);
 }
 
-model::Item* CommonStatement::add_block(std::string_view callee) {
-  model::Item* block = context_.model.add_call(callee, unit_).callee;
-  context_.model.make_common_block(block);
+model::Item* CommonStatement::add_block(std::string_view callee, unsigned line) {
+  model::Item* block = context_.model().add_call(callee, unit_, line).callee;
+  context_.model().make_common_block(block);
   return block;
 }
 

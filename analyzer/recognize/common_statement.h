@@ -23,7 +23,8 @@ class CommonStatement {
   void finish();
 
  private:
-  model::Item* add_block(std::string_view callee);
+  // `line`: where the block's name stands (0: the current line).
+  model::Item* add_block(std::string_view callee, unsigned line);
 
   RecognizerContext& context_;
   model::Item* unit_;

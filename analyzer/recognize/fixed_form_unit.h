@@ -6,11 +6,13 @@
 #pragma once
 
 #include "analyzer/recognize/recognizer_context.h"
+#include "analyzer/recognize/unit_entry.h"
 
 namespace trg::recognize {
 
 // Returns Flow::unit_end after the unit's END, Flow::input_end when the input
-// ended first (the body then keeps no counters).
-Flow analyse_unit_fixed(RecognizerContext& context, model::Item* item);
+// ended first (the body then keeps no counters), and for an implicit main program
+// Flow::unit_header (see UnitEntry).
+Flow analyse_unit_fixed(RecognizerContext& context, model::Item* item, const UnitEntry& entry = {});
 
 }  // namespace trg::recognize

@@ -253,6 +253,99 @@ const ItemsCase kCases[] = {
      defaults,
      "A <C>\n"
      "S \"SUBROUTINE\" <D> -> A\n"},
+    {"a name that begins with STOP, CALL or THEN inside an expression is called whole",
+     "      SUBROUTINE PORT\n"
+     "  180 IF (.NOT. STOPX()) GO TO 200\n"
+     "      X = CALLER(1) + THENCE(2)\n"
+     "      IF (X .GT. 0) CALL FOO\n"
+     "  200 RETURN\n"
+     "      END\n",
+     defaults,
+     "CALLER <C>\n"
+     "FOO <C>\n"
+     "PORT \"SUBROUTINE\" <D> -> STOPX, CALLER, THENCE, FOO\n"
+     "STOPX <C>\n"
+     "THENCE <C>\n"},
+    {"Fortran 90 control statements are no calls",
+     "      SUBROUTINE DSVDC(KASE)\n"
+     "      select case(kase)\n"
+     "      case(1)\n"
+     "         call a1\n"
+     "      case (2:3)\n"
+     "         x = f(1)\n"
+     "      case default\n"
+     "      end select\n"
+     "      where (kase .gt. 0) y = g(1)\n"
+     "      do while (kase .gt. 0)\n"
+     "         kase = kase - 1\n"
+     "         if (kase .eq. 2) cycle\n"
+     "         if (kase .eq. 1) exit\n"
+     "      end do\n"
+     "      END\n",
+     defaults,
+     "A1 <C>\n"
+     "DSVDC \"SUBROUTINE\" <D> -> A1, F, G\n"
+     "F <C>\n"
+     "G <C>\n"},
+    {"substrings, array sections and assignment targets are no calls",
+     "      CHARACTER*80 FUNCTION NXTLIN(L)\n"
+     "      CHARACTER*(*) L\n"
+     "      NXTLIN(1:1) = ' '\n"
+     "      Y = BUF(1:3) // F(K)\n"
+     "      Z = G(A(:,1), 'B:C')\n"
+     "      END\n",
+     defaults,
+     "F <C>\n"
+     "G <C>\n"
+     "NXTLIN \"CHARACTER*80 FUNCTION\" <D> -> F, G\n"},
+    {"a main program without PROGRAM statement",
+     "C     a driver\n"
+     "      INTEGER N(3)\n"
+     "      N(1) = 3\n"
+     "      X = N(2) + F(1)\n"
+     "      CALL SOLVE(N)\n"
+     "      END\n"
+     "      SUBROUTINE SOLVE(N)\n"
+     "      END\n",
+     defaults,
+     "F <C>\n"
+     "MAIN__A \"PROGRAM\" <D> -> F, SOLVE\n"
+     "SOLVE \"SUBROUTINE\" <DC>\n"},
+    {"stray text after the last END is no main program",
+     "      SUBROUTINE S\n"
+     "      END\n"
+     "      X = 1\n"
+     "      CALL STRAY\n",
+     defaults, "S \"SUBROUTINE\" <D>\n"},
+    {"statements before a unit header are no main program",
+     "      CALL LOST\n"
+     "      EXTERNAL G\n"
+     "      INTEGER*8 FUNCTION S()\n"
+     "      CALL T\n"
+     "      END\n",
+     defaults,
+     "G <P>\n"
+     "S \"INTEGER*8 FUNCTION\" <D> -> T\n"
+     "T <C>\n"},
+    {"IMPLICIT NONE and END are a main program",
+     "      IMPLICIT NONE\n"
+     "      END\n"
+     "      END\n",
+     defaults, "MAIN__A \"PROGRAM\" <D>\n"},
+    {"the statements of a module and of an unnamed BLOCK DATA are no main program",
+     "      MODULE M\n"
+     "      INTEGER K\n"
+     "      CONTAINS\n"
+     "      SUBROUTINE MS\n"
+     "      CALL MSC\n"
+     "      END SUBROUTINE MS\n"
+     "      END MODULE M\n"
+     "      BLOCK DATA\n"
+     "      COMMON /X/ A\n"
+     "      END\n",
+     common_blocks,
+     "MS \"SUBROUTINE\" <D> -> MSC\n"
+     "MSC <C>\n"},
     {"EXTERNAL outside a unit declares",
      "      EXTERNAL F, SIN\n"
      "      SUBROUTINE S\n"
@@ -303,6 +396,68 @@ TEST(FixedForm, UnitCounters) {
   EXPECT_EQ(run.model().files().back()->unit_count, 2u);
 }
 
+TEST(FixedForm, Fortran90ControlStatementsCountAsInFreeForm) {
+  // SELECT CASE and three CASE statements: 4; DO WHILE: 1; two IF: 2.
+  const std::string body =
+      "      select case(kase)\n"
+      "      case(1)\n"
+      "      case (2:3)\n"
+      "      case default\n"
+      "      end select\n"
+      "      do while (kase .gt. 0)\n"
+      "         if (kase .eq. 2) cycle\n"
+      "         if (kase .eq. 1) exit\n"
+      "      end do\n";
+  RecognizerRun run;
+  run.process("a.f", "      SUBROUTINE S(KASE)\n" + body + "      END\n");
+  run.process("b.f90", "subroutine t(kase)\n" + body + "end subroutine t\n");
+  EXPECT_EQ(run.body("S").control_count, 7u);
+  EXPECT_EQ(run.body("T").control_count, 7u);
+}
+
+// "NAME@LINE" for each call of the unit, in order.
+std::string call_lines(RecognizerRun& run, const std::string& unit) {
+  std::string out;
+  for (const model::CallEntry& call : run.body(unit).calls) {
+    if (!out.empty()) out += ' ';
+    out += call.callee->name + "@" + std::to_string(call.line);
+  }
+  return out;
+}
+
+TEST(FixedForm, ACallIsLocatedWhereItsNameStands) {
+  RecognizerRun run;
+  run.process("a.f",
+              "      SUBROUTINE S\n"
+              "      CALL F(A,\n"
+              "C     a comment before the continuation\n"
+              "     &       G(B),\n"
+              "     &       H\n"
+              "     &       (C))\n"
+              "      X = Y +\n"
+              "     &    SIN(Z) + P(1) + Q\n"
+              "     &R(2)\n"
+              "      END\n"
+              "      SUBROUTINE T\n"
+              "      END\n");
+  // H's '(' is on line 6, QR's second half on line 9: the names begin on lines 5 and 8.
+  EXPECT_EQ(call_lines(run, "S"), "F@2 G@4 H@5 SIN@8 P@8 QR@8");
+  // A callee first met in a call is located where its name stands.
+  EXPECT_EQ(run.body("G").line, 4u);
+  // The unit still begins at its header's first line and ends at its END.
+  EXPECT_EQ(run.body("S").line_count, 10u);
+  EXPECT_EQ(run.body("T").line, 11u);
+
+  run.process("b.f90",
+              "subroutine t2\n"
+              "  call f(a, &\n"
+              "         g(b))\n"
+              "  x = h &\n"
+              "      (c) + w(1)\n"
+              "end subroutine t2\n");
+  EXPECT_EQ(call_lines(run, "T2"), "F@2 G@3 H@4 W@5");
+}
+
 TEST(FixedForm, AUnitCutOffByTheEndKeepsNoCounters) {
   RecognizerRun run;
   run.process("a.f",
@@ -325,6 +480,43 @@ TEST(FixedForm, CommonBlockLinesAndStatus) {
   EXPECT_EQ(run.body("/BLK/").line, 2u);
   EXPECT_TRUE(run.body("//").status & model::kStatusCommon);
   EXPECT_TRUE(run.body("/BLK/").status & model::kStatusCommon);
+}
+
+TEST(FixedForm, AMainProgramWithoutProgramStatement) {
+  RecognizerRun run;
+  run.process("driver1.f",
+              "C     a test driver\n"
+              "      IMPLICIT NONE\n"
+              "      INTEGER N\n"
+              "      N = 3\n"
+              "      CALL SOLVE(N)\n"
+              "      END\n");
+  run.process("driver2.f", "      CALL SOLVE(2)\n      END\n");
+  run.process("sub/driver1.f", "      X = 1\n      END\n");
+  // From its first statement, the IMPLICIT of line 2, to its END: 20 + 16 + 12 + 20 bytes.
+  const model::FunctionBody& main = run.body("MAIN__DRIVER1");
+  EXPECT_EQ(main.line, 2u);
+  EXPECT_EQ(main.file->name, "driver1.f");
+  EXPECT_EQ(main.line_count, 5u);
+  EXPECT_EQ(main.byte_count, 68u);
+  EXPECT_EQ(main.comment_byte_count, 0u);
+  EXPECT_EQ(main.file->unit_count, 1u);
+  EXPECT_TRUE(run.model().find_item("MAIN__DRIVER1")->status & model::kStatusProgram);
+  EXPECT_FALSE(run.model().find_item("MAIN__DRIVER2")->status & model::kStatusProgram);
+  const std::string dir = run.directory() + "/";
+  EXPECT_EQ(run.screen(),
+            "processing " + dir + "driver1.f\n" + "processing " + dir + "driver2.f\n" + dir +
+                "driver2.f(1): warning: PROGRAM multiple declared with 'MAIN__DRIVER2', first "
+                "declaration with 'MAIN__DRIVER1' in <driver1.f, 2>\n"
+                "processing " +
+                dir + "sub/driver1.f\n" + dir +
+                "sub/driver1.f(1): warning: function 'MAIN__DRIVER1' redefinition, first "
+                "definition in <" +
+                dir + "driver1.f, 2>\n");
+  EXPECT_EQ(run.items(),
+            "MAIN__DRIVER1 \"PROGRAM\" <D> -> SOLVE\n"
+            "MAIN__DRIVER2 \"PROGRAM\" <D> -> SOLVE\n"
+            "SOLVE <C>\n");
 }
 
 TEST(FixedForm, WarningsForASecondProgramAndARedefinition) {

@@ -238,6 +238,52 @@ const ItemsCase kCases[] = {
      "A <C>\n"
      "B <C>\n"
      "S \"SUBROUTINE\" <D> -> A, B\n"},
+    {"substrings, array sections and assignment targets are no calls",
+     "character(len=80) function nxtlin(l)\n"
+     "  character(len=*) :: l\n"
+     "  nxtlin(1:1) = ' '\n"
+     "  nxtlin(2:) = buf(1:3) // l(:2)\n"
+     "  x(i)%a = f(1)\n"
+     "  y = g(a(:, 1), 'b:c') + &\n"
+     "      h(k) + w(n: &\n"
+     "      m)\n"
+     "end function nxtlin\n",
+     defaults,
+     "F <C>\n"
+     "G <C>\n"
+     "H <C>\n"
+     "NXTLIN \"CHARACTER(LEN=80) FUNCTION\" <D> -> F, G, H\n"},
+    {"a main program without PROGRAM statement",
+     "! a driver\n"
+     "use m\n"
+     "implicit none\n"
+     "integer :: a(10)\n"
+     "type(point) :: p(2)\n"
+     "a(1) = f(2) + p(1)%x\n"
+     "call solve(a)\n"
+     "contains\n"
+     "  subroutine inner\n"
+     "    call deep\n"
+     "  end subroutine inner\n"
+     "end\n",
+     defaults,
+     "DEEP <C>\n"
+     "F <C>\n"
+     "MAIN__A \"PROGRAM\" <D> -> F, SOLVE, DEEP\n"
+     "SOLVE <C>\n"},
+    {"statements before a unit header, and stray text at the end, are no main program",
+     "use stray\n"
+     "integer function ff(x)\n"
+     "  ff = h(x)\n"
+     "end function ff\n"
+     "type(point) function mk()\n"
+     "end function mk\n"
+     "! trailing\n"
+     "x = g(1)\n",
+     defaults,
+     "FF \"INTEGER FUNCTION\" <D> -> H\n"
+     "H <C>\n"
+     "MK \"FUNCTION\" <D>\n"},
     {"BLOCK DATA unnamed or named after a keyword records nothing",
      "block data\n"
      "  common /x/ a\n"

@@ -8,6 +8,7 @@
 
 #include "analyzer/model/current_position.h"
 #include "analyzer/model/model.h"
+#include "analyzer/model/model_change_log.h"
 #include "analyzer/model/name_list.h"
 #include "analyzer/recognize/token_filter.h"
 
@@ -23,21 +24,30 @@ class Scanner;
 namespace trg::recognize {
 
 // How a rule left the token stream: go on with the next token, the unit's END
-// was met, or the input ended.
-enum class Flow { more, unit_end, input_end };
+// was met, or the input ended; or, in a main program without PROGRAM statement,
+// a unit header stands at the current token (so that was no main program).
+enum class Flow { more, unit_end, input_end, unit_header };
 
 struct RecognizerContext {
   RecognizerContext(source::Scanner& scanner_in, model::Model& model_in,
                     const AnalyzerOptions& options_in, Messages& messages_in,
                     const model::CurrentPosition& position_in)
       : scanner(scanner_in),
-        model(model_in),
+        run_model(model_in),
         options(options_in),
         messages(messages_in),
         position(position_in),
-        tokens(scanner_in) {}
+        tokens(scanner_in),
+        aside_model(messages_in, &position_in) {
+    tokens.set_position(&position_in);
+    aside_model.set_recorder(&aside_log);
+  }
   RecognizerContext(const RecognizerContext&) = delete;
   RecognizerContext& operator=(const RecognizerContext&) = delete;
+
+  // The model the rules record into: the run's, or the model aside while a main
+  // program without PROGRAM statement is read.
+  model::Model& model() { return *target_model; }
 
   bool free_form() const { return tokens.free_form(); }
   // Whether the statement of the current token may hold further tokens: fixed
@@ -50,13 +60,20 @@ struct RecognizerContext {
   bool is_local_data(std::string_view name) const {
     return unit_arrays.contains(name) && !unit_externals.contains(name);
   }
+  // The current token is the '(' after a name that may be a function reference.
+  // True when the parentheses show it is none: a ':' at their top level (a
+  // substring or an array section), or, when the name began its statement, '=',
+  // '%' or '(' after them (the target of an assignment).
+  bool not_a_reference(bool name_starts_statement);
   // Empties the unit's name sets and enters the unit's own name.
   void start_unit(std::string_view unit_name);
-  // add_call of `callee` from `caller`, marking the callee intrinsic when asked.
-  void call(std::string_view callee, model::Item* caller, bool intrinsic);
+  // add_call of `callee` from `caller`, whose name stands on `line`, marking the
+  // callee intrinsic when asked.
+  void call(std::string_view callee, model::Item* caller, bool intrinsic, unsigned line);
 
   source::Scanner& scanner;
-  model::Model& model;
+  model::Model& run_model;
+  model::Model* target_model = &run_model;
   const AnalyzerOptions& options;
   Messages& messages;
   const model::CurrentPosition& position;
@@ -73,6 +90,11 @@ struct RecognizerContext {
   model::NameList unit_externals;
   // The file named by the user that is being read; it counts the units.
   model::SourceFile* top_file = nullptr;
+
+  // Where a main program without PROGRAM statement is read to its END, and the
+  // changes made there, for the run's model.
+  model::Model aside_model;
+  model::ModelChangeLog aside_log;
 };
 
 }  // namespace trg::recognize

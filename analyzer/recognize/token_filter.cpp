@@ -1,5 +1,6 @@
 #include "analyzer/recognize/token_filter.h"
 
+#include "analyzer/model/current_position.h"
 #include "analyzer/model/view_set.h"
 #include "analyzer/source/keyword_tables.h"
 #include "analyzer/source/scanner.h"
@@ -157,6 +158,7 @@ void TokenFilter::start_file(source::SourceForm form) {
   continuation_ = false;
   after_end_ = false;
   text_ = {};
+  first_dropped_.reset();
   statement_bytes_ = pending_bytes_ = 0;
   statement_comment_bytes_ = pending_comment_bytes_ = 0;
 }
@@ -189,6 +191,11 @@ bool TokenFilter::statement_has_more() {
 }
 
 std::string_view TokenFilter::statement_rest() const { return scanner_.statement_rest(); }
+
+std::string_view TokenFilter::text_after() const {
+  if (!free_form_) return scanner_.statement_rest();
+  return scanner_.has_reader() ? scanner_.reader().upcoming() : std::string_view();
+}
 
 void TokenFilter::replace_current(std::string_view text, unsigned type, std::size_t advance) {
   replacement_.assign(text);
@@ -332,9 +339,17 @@ bool TokenFilter::fetch(bool names) {
       continuation_ = false;
     }
     if (begins) {
+      if (t.front() == '#') {
+        drop_statement();
+        continue;
+      }
       if ((!free_form_ && equal_ignoring_case(t, "DATA")) || equal_ignoring_case(t, "FORMAT") ||
-          equal_ignoring_case(t, "IMPLICIT") || equal_ignoring_case(t, "PARAMETER") ||
-          t.front() == '#') {
+          equal_ignoring_case(t, "IMPLICIT") || equal_ignoring_case(t, "PARAMETER")) {
+        if (!first_dropped_ && position_ != nullptr) {
+          first_dropped_ =
+              StatementStart{position_->file(), position_->line(), position_->global_line(),
+                             pending_bytes_, pending_comment_bytes_};
+        }
         drop_statement();
         continue;
       }

@@ -7,14 +7,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "analyzer/source/scanner.h"
 #include "analyzer/source/token.h"
 
-namespace trg::source {
-class Scanner;
-}
+namespace trg::model {
+class CurrentPosition;
+struct SourceFile;
+}  // namespace trg::model
 
 namespace trg::recognize {
 
@@ -36,6 +39,16 @@ inline constexpr unsigned kNameOrIntrinsic = TOK_NAME | TOK_BUILTIN;
 // scanner's (FORTRAN 77 era) intrinsic list lacks, such as SIZE or TRIM.
 bool is_later_intrinsic(std::string_view name);
 
+// Where a statement begins: its file, line and run-wide line, its byte in the
+// reader's text and the comment bytes counted before it.
+struct StatementStart {
+  model::SourceFile* file = nullptr;
+  unsigned line = 0;
+  unsigned global_line = 0;
+  std::size_t bytes = 0;
+  std::uint32_t comment_bytes = 0;
+};
+
 class TokenFilter {
  public:
   // `scanner` must outlive the filter.
@@ -43,6 +56,8 @@ class TokenFilter {
 
   // Starts reading a file in `form`: the first token begins a statement.
   void start_file(source::SourceForm form);
+  // Where the statements passed over are located (see take_first_dropped()).
+  void set_position(const model::CurrentPosition* position) { position_ = position; }
   bool free_form() const { return free_form_; }
 
   // next_significant_token: false at the end of the input (the scan may also
@@ -54,6 +69,8 @@ class TokenFilter {
 
   // Valid until the next fetch.
   std::string_view text() const { return text_; }
+  // The physical line the current token stands on (a call is located there).
+  unsigned line() const { return scanner_.token_line(); }
   unsigned type() const { return type_; }
   // Equal to `word` (upper case) ignoring case.
   bool is(std::string_view word) const {
@@ -80,6 +97,9 @@ class TokenFilter {
 
   // Fixed form: the statement text after the current token.
   std::string_view statement_rest() const;
+  // The text after the current token: fixed form, the rest of the statement text;
+  // free form, the source bytes ahead (empty while a character is held back).
+  std::string_view text_after() const;
   // The current token becomes `text` of `type`, and the statement rest moves on
   // by `advance` characters (the FUNCTION glued to a type keyword).
   void replace_current(std::string_view text, unsigned type, std::size_t advance);
@@ -90,7 +110,20 @@ class TokenFilter {
   std::uint32_t statement_comment_bytes() const { return statement_comment_bytes_; }
 
   unsigned control_count() const { return control_count_; }
-  void reset_control_count() { control_count_ = 0; }
+  // Starts counting again from 0; with `keep_current` the current token, which
+  // begins the unit, counts too.
+  void reset_control_count(bool keep_current = false) {
+    control_count_ = 0;
+    if (keep_current) count_control(text_, false);
+  }
+
+  // The start of the first DATA, FORMAT, IMPLICIT or PARAMETER statement passed
+  // over since the last call, if any; taken away by the call.
+  std::optional<StatementStart> take_first_dropped() {
+    std::optional<StatementStart> first = first_dropped_;
+    first_dropped_.reset();
+    return first;
+  }
 
   // Free form: reads and drops the rest of the source line (and the lines it is
   // continued on); the next token begins a statement.
@@ -116,6 +149,8 @@ class TokenFilter {
   // after it (END IF, END DO) is not a control statement.
   bool after_end_ = false;
   unsigned control_count_ = 0;
+  const model::CurrentPosition* position_ = nullptr;
+  std::optional<StatementStart> first_dropped_;
   std::size_t statement_bytes_ = 0;
   std::uint32_t statement_comment_bytes_ = 0;
   std::size_t pending_bytes_ = 0;  // the snapshot of a statement whose first token was dropped

@@ -5,10 +5,13 @@
 // fixed form's name pre-pass, which reads the same file first.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "analyzer/recognize/recognizer_context.h"
+#include "analyzer/recognize/unit_entry.h"
 
 namespace trg::recognize {
 
@@ -20,6 +23,16 @@ void collect_function_names(RecognizerContext& context);
 // FUNCTION: no line outside comment lines holds it, nor ends with its start (a
 // continuation line might complete it). The pre-pass would then collect nothing.
 bool may_define_functions(std::string_view contents);
+
+// Fixed form: the statement text after a type keyword makes the statement a
+// FUNCTION header (FUNCTIONF(X), *8FUNCTIONF(X), *(*)FUNCTIONC(S), (KIND=8)FUNCTIONF).
+bool is_typed_function_header(std::string_view rest);
+
+// Fixed form: `text` is a header the statement compression glued into one name
+// (RECURSIVESUBROUTINEX, PUREINTEGERFUNCTIONF). Its type text and the unit's name
+// go to *type_text and *name when given.
+bool is_glued_header(std::string_view text, std::string* type_text = nullptr,
+                     std::string* name = nullptr);
 
 // Declares the names of an EXTERNAL or INTRINSIC statement (the current token) up
 // to its end: EXTERNAL names with P (and I for intrinsic tokens), INTRINSIC names
@@ -41,10 +54,19 @@ class TopLevel {
 
   Next dispatch();
   Next unit_header(std::string_view keyword);
+  Next skip_unnamed_block_data();
   Next glued_header();
   Next define_unit(const std::string& type_text);
   Next type_prefix();
+  Next derived_type_prefix();
   void note_program(model::Item* item);
+
+  // A main program without PROGRAM statement.
+  void note_statement_start();
+  std::optional<UnitEntry::Kind> main_program_entry();
+  std::string main_program_name() const;
+  Next implicit_main(UnitEntry::Kind kind);
+  void commit_main_program(const std::string& name);
 
   RecognizerContext& context_;
   TokenFilter& tokens_;
@@ -52,6 +74,13 @@ class TopLevel {
   unsigned previous_type_ = TOK_ERROR;
   bool previous_end_ = false;  // the previous token was END
   std::string unit_name_;
+
+  // Where the current statement began, or the first statement passed over before
+  // it (start_dropped_); noted_statement_ is the current statement's byte.
+  StatementStart start_;
+  bool start_dropped_ = false;
+  std::size_t noted_statement_ = static_cast<std::size_t>(-1);
+  bool in_module_ = false;  // fixed form: between a MODULE and its END MODULE
 };
 
 }  // namespace trg::recognize

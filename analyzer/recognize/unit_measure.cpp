@@ -20,6 +20,11 @@ void UnitMeasure::begin(RecognizerContext& context) {
   end_ = begin_;
 }
 
+void UnitMeasure::begin_at(const Point& start) {
+  begin_ = start;
+  end_ = begin_;
+}
+
 void UnitMeasure::mark_end(RecognizerContext& context) { end_ = here(context); }
 
 model::UnitSize UnitMeasure::size(unsigned control_count) const {

@@ -9,6 +9,7 @@
 
 #include "analyzer/model/item.h"
 #include "analyzer/model/model_recorder.h"
+#include "analyzer/recognize/token_filter.h"
 
 namespace trg::recognize {
 
@@ -16,24 +17,21 @@ struct RecognizerContext;
 
 class UnitMeasure {
  public:
+  using Point = StatementStart;
+  // The start of the current token's statement.
+  static Point here(RecognizerContext& context);
+
   // At the unit header (a token of the header statement): counts the unit in the
   // top file.
   void begin(RecognizerContext& context);
+  // A unit that began at `start` and is counted in its file by the caller.
+  void begin_at(const Point& start);
   // At the first token of the END statement.
   void mark_end(RecognizerContext& context);
   // The counters to store in the unit's body.
   model::UnitSize size(unsigned control_count) const;
 
  private:
-  struct Point {
-    const model::SourceFile* file = nullptr;
-    unsigned line = 0;
-    unsigned global_line = 0;
-    std::size_t bytes = 0;
-    std::uint32_t comment_bytes = 0;
-  };
-  static Point here(RecognizerContext& context);
-
   Point begin_;
   Point end_;
 };

@@ -20,9 +20,8 @@ bool listed(const SourceFile& file) {
 
 bool is_source(const SourceFile& file) { return (file.flags & model::kFileSource) != 0; }
 
-// Sizes and lines including what the file's includes added to its scan. The line
-// count already covers the included text (it is counted while the copy is read),
-// so only the sizes of the included files are added.
+// Sizes and lines including what the file's includes added to its scan: each
+// included file's own size and lines, as often as it was included.
 void fill_include_totals(SourceFile& file) {
   file.size_with_includes = 0;
   file.lines_with_includes = 0;
@@ -34,6 +33,7 @@ void fill_include_totals(SourceFile& file) {
   for (const model::IncludedFile& included : file.included_files) {
     unsigned times = std::max(included.count, 1u);
     file.size_with_includes += included.file->size * times;
+    file.lines_with_includes += included.file->lines * times;
     ++file.included_file_count;
     file.include_occurrences += times;
   }

@@ -44,13 +44,13 @@ TEST_F(FileInformationTest, SourcesWithAnIncludeAndARedefinition) {
             kHeading +
                 "\nFILE      SIZE/ SCANNED         LINES/SCANNED         ITEMS         <PATH>   "
                 "(CODE SIZE, CODE RATIO, LOC, LOC RATIO)"
-                "\nA.F  :    1000/    1200 bytes,     50/     50 lines,   2 functions"
+                "\nA.F  :    1000/    1200 bytes,     50/     70 lines,   2 functions"
                 " (* 1 files included, 2 inclusions *) </src/> (750, 75.00 %, 30, 60.00 %)"
                 "\nB.F  :     400/     400 bytes,     20/     20 lines,   1 (+1) functions"
                 " </src/> (400, 100.00 %, 20, 100.00 %)"
                 "\nC.INC:     100/       0 bytes,     10/      0 lines,   0 functions"
                 " (* included *) </src/> (80, 80.00 %, 8, 80.00 %)"
-                "\n\nTOTAL:    1500/    1600 bytes,     80/     70 lines,   3 (+1) functions"
+                "\n\nTOTAL:    1500/    1600 bytes,     80/     90 lines,   3 (+1) functions"
                 " in 2 of 3 files\n\n"
                 "source files:     2,     1400 bytes,      70 lines\n"
                 "include files:    1,      100 bytes,      10 lines\n"
@@ -65,6 +65,7 @@ TEST_F(FileInformationTest, SourcesWithAnIncludeAndARedefinition) {
                 "\n");
   EXPECT_EQ(host.screen_.take(), "writing file information\n");
   EXPECT_EQ(a->size_with_includes, 1200u);
+  EXPECT_EQ(a->lines_with_includes, 70u);
   EXPECT_EQ(a->include_occurrences, 2u);
 }
 

@@ -1,11 +1,13 @@
 #include "analyzer/source/file_processor.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "analyzer/model/model.h"
 #include "analyzer/run/engine.h"
 #include "analyzer/run/options.h"
 #include "analyzer/source/canonical_path.h"
+#include "analyzer/source/marker_line.h"
 #include "analyzer/source/scanner.h"
 #include "platform/file_system.h"
 #include "platform/file_time_value.h"
@@ -89,11 +91,22 @@ unsigned FileProcessor::global_line() const {
   return global - (now - at);
 }
 
-model::SourceFile* FileProcessor::file_for_marker(std::string_view directory,
-                                                  std::string_view name) {
-  std::string path(directory);
-  path += name;
-  return model_.find_or_add_file(canonical_path(path));
+bool FileProcessor::resolve_marker(std::string_view holding_directory, std::string_view path,
+                                   FileIdentity* target) {
+  std::string key(holding_directory);
+  key += '\0';
+  key += path;
+  auto known = marker_files_.find(key);
+  if (known == marker_files_.end()) {
+    known = marker_files_.emplace(std::move(key), existing_marker_file(holding_directory, path)).first;
+  }
+  const std::optional<std::string>& file = known->second;
+  if (!file) return false;
+  std::size_t slash = file->rfind('/');
+  target->directory = slash == std::string::npos ? std::string() : file->substr(0, slash + 1);
+  target->name = slash == std::string::npos ? *file : file->substr(slash + 1);
+  target->record = model_.find_or_add_file(canonical_path(*file));
+  return true;
 }
 
 FileProcessor::Preprocessing FileProcessor::preprocess_includes(const std::string& path,
@@ -161,13 +174,13 @@ void FileProcessor::process_file(const std::string& path) {
     // An include file read on its own belongs to the resynchronisation point of
     // the file that includes it.
     read_and_recognize(form);
-    store_counts(status, *record);
+    store_counts(status, *record, Preprocessing::not_run);
     scanner_.pop_reader();
   } else {
     try {
       Preprocessing preprocessing = preprocess_includes(path, form);
       if (preprocessing != Preprocessing::failed) read_and_recognize(form);
-      store_counts(status, *record);
+      store_counts(status, *record, preprocessing);
       if (preprocessing != Preprocessing::failed) record->flags |= model::kFileSource;
       scanner_.pop_reader();
     } catch (const ScanAbandoned&) {
@@ -199,16 +212,50 @@ void FileProcessor::read_and_recognize(SourceForm form) {
 // The status taken when the file was opened saves a look-up of its path now, and
 // another when the file table takes the files' times (a record read from a
 // database keeps its own time).
-void FileProcessor::store_counts(const platform::FileStatus& status, model::SourceFile& record) {
+void FileProcessor::store_counts(const platform::FileStatus& status, model::SourceFile& record,
+                                 Preprocessing preprocessing) {
   const SourceReader& reader = scanner_.reader();
   if (status.exists) record.size = static_cast<unsigned long>(status.size);
   if (status.exists && record.time == 0) {
     record.time = platform::file_time_value_of_time(status.modified);
   }
+  if (preprocessing == Preprocessing::reading_intermediate) {
+    store_own_counts(record);
+    return;
+  }
   // Line ends read: the number of the last line reached, less one.
   record.lines = reader.physical_lines() - 1;
   record.loc = std::min(reader.code_lines(), record.lines);
   record.comment_bytes = reader.comment_bytes();
+}
+
+// The reader read the copy, whose markers tell whose text each line is. The text
+// of a file named by another kind of marker (one the source held) counts to the
+// source. An include file's text counts once, however often it was copied; the
+// INCLUDE lines the copy left out are lines of code of the file that held them.
+void FileProcessor::store_own_counts(model::SourceFile& record) {
+  struct Own {
+    unsigned long code_lines = 0;
+    unsigned long comment_bytes = 0;
+  };
+  const auto& shares = preprocessor_.shares();
+  std::unordered_map<model::SourceFile*, Own> own;
+  const SourceReader& reader = scanner_.reader();
+  for (std::size_t i = 0; i < reader.identity_count(); ++i) {
+    model::SourceFile* file = i == 0 ? &record : reader.identity(i).record;
+    if (file == nullptr || shares.find(file) == shares.end()) file = &record;
+    const TextCounts counts = reader.counts_of(i);
+    own[file].code_lines += counts.code_lines;
+    own[file].comment_bytes += counts.comment_bytes;
+  }
+  for (const auto& [file, share] : shares) {
+    const Own& counted = own[file];
+    const unsigned copies = std::max(share.copies, 1u);
+    file->lines = share.line_ends;
+    file->loc = std::min(static_cast<unsigned>((counted.code_lines + share.include_lines) / copies),
+                         file->lines);
+    file->comment_bytes = counted.comment_bytes / copies;
+  }
 }
 
 }  // namespace trg::source

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "analyzer/model/current_position.h"
 #include "analyzer/source/file_arguments.h"
@@ -64,7 +66,8 @@ class FileProcessor final : public FileSink, public model::CurrentPosition, publ
   unsigned global_line() const override;
 
   // MarkerListener
-  model::SourceFile* file_for_marker(std::string_view directory, std::string_view name) override;
+  bool resolve_marker(std::string_view holding_directory, std::string_view path,
+                      FileIdentity* target) override;
 
  private:
   // With -I or -E the reader reads the source's text with its includes expanded;
@@ -73,7 +76,11 @@ class FileProcessor final : public FileSink, public model::CurrentPosition, publ
   Preprocessing preprocess_includes(const std::string& path, SourceForm form);
   void read_and_recognize(SourceForm form);
   // `status` is the file's as it was opened.
-  void store_counts(const platform::FileStatus& status, model::SourceFile& record);
+  void store_counts(const platform::FileStatus& status, model::SourceFile& record,
+                    Preprocessing preprocessing);
+  // With the includes expanded: each file whose text the copy held gets the
+  // counts of its own text.
+  void store_own_counts(model::SourceFile& record);
   void show_current_file();
 
   const AnalyzerOptions& options_;
@@ -82,6 +89,9 @@ class FileProcessor final : public FileSink, public model::CurrentPosition, publ
   Scanner& scanner_;
   LanguageRecognizer* recognizer_ = nullptr;
   IncludePreprocessor preprocessor_;
+  // The files markers named, by the holding file's directory and the path: the
+  // copies of the sources name the same include files over and over.
+  std::unordered_map<std::string, std::optional<std::string>> marker_files_;
   unsigned include_level_ = 0;
   model::SourceFile* top_file_ = nullptr;
 };

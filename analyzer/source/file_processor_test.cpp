@@ -150,10 +150,86 @@ TEST_F(FileProcessorTest, PositionsFollowLineMarkers) {
                           "      X = 1\n"
                           "# 10 'other.f'\n"
                           "      HERE = 2\n");
+  file("other.f", "");
   processor_.process_file(path);
-  EXPECT_EQ(recognizer_.here, "other.f:10");
+  // The marker's path is taken beside the file that holds it.
+  EXPECT_EQ(recognizer_.here, dir_.path() + "/other.f:10");
   EXPECT_NE(model_.find_file_by_name("other.f"), nullptr);
   EXPECT_EQ(processor_.file(), nullptr);  // no file open between files
+}
+
+TEST_F(FileProcessorTest, WithIncludeScanningEachFileCountsItsOwnText) {
+  options_.include_scan = true;
+  options_.include_paths.append("");
+  struct Case {
+    const char* name;
+    SourceForm form;
+    std::string source;
+    std::string include;                                         // once.inc
+    unsigned lines, loc, comment_bytes;                          // of the source
+    unsigned include_lines, include_loc, include_comment_bytes;  // of once.inc
+  };
+  const Case cases[] = {
+      {"included twice: counted once", SourceForm::fixed_form,
+       "C     five lines\n"
+       "      INCLUDE 'once.inc'\n"
+       "      X = 1\n"
+       "      INCLUDE 'once.inc'\n"
+       "      END\n",
+       "      COMMON /C/ A ! the block\n", 5, 4, 16, 1, 1, 11},
+      {"a missing include keeps its line", SourceForm::fixed_form,
+       "      INCLUDE 'missing.inc'\n"
+       "      INCLUDE 'missing.inc'\n"
+       "      X = 1\n",
+       "", 3, 3, 0, 0, 0, 0},
+      {"free form, continued into a comment", SourceForm::free_form,
+       "program p ! main\n"
+       "include 'once.inc'\n"
+       "x = 1 + &\n"
+       "    2\n"
+       "end program p\n",
+       "! header\ncommon /c/ a\n", 5, 5, 6, 2, 1, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string extension = c.form == SourceForm::free_form ? ".f90" : ".f";
+    const std::string path = dir.write("a" + extension, c.source);
+    dir.write("once.inc", c.include);
+    model::Model model(engine_.messages);
+    Scanner scanner(options_, engine_.messages, nullptr);
+    FileProcessor processor(options_, engine_, model, scanner);
+    ReadingRecognizer recognizer(scanner, processor);
+    processor.set_recognizer(&recognizer);
+    processor.process_file(path);
+    const model::SourceFile* source = model.find_file(path);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->lines, c.lines);
+    EXPECT_EQ(source->loc, c.loc);
+    EXPECT_EQ(source->comment_bytes, c.comment_bytes);
+    if (c.include.empty()) continue;
+    const model::SourceFile* once = model.find_file_by_name("once.inc");
+    ASSERT_NE(once, nullptr);
+    EXPECT_EQ(once->lines, c.include_lines);
+    EXPECT_EQ(once->loc, c.include_loc);
+    EXPECT_EQ(once->comment_bytes, c.include_comment_bytes);
+  }
+  host_.screen_.take();
+}
+
+TEST_F(FileProcessorTest, AMarkerNamingNoFileIsPassedOver) {
+  std::string path = file("a.f",
+                          "      X = 1\n"
+                          "# 1 \"SRC/iparam2stage.F\"\n"
+                          "      HERE = 2\n");
+  processor_.process_file(path);
+  EXPECT_EQ(recognizer_.here, path + ":3");
+  EXPECT_EQ(model_.find_file_by_name("iparam2stage.F"), nullptr);
+  EXPECT_EQ(record(path)->lines, 3u);
+  EXPECT_NE(host_.screen_.take().find(
+                path + "(2): warning: line marker names file 'SRC/iparam2stage.F', which does not "
+                       "exist - marker ignored\n"),
+            std::string::npos);
 }
 
 TEST_F(FileProcessorTest, WithIncludeScanningTheRecognizerReadsTheExpandedText) {
@@ -166,12 +242,18 @@ TEST_F(FileProcessorTest, WithIncludeScanningTheRecognizerReadsTheExpandedText) 
   file("h.inc", "C h\n      HERE = 1\n");
   processor_.process_file(path);
   EXPECT_EQ(recognizer_.here, dir_.path() + "/h.inc:2");
-  // The counts cover the included text: three code lines, the comment, no INCLUDE line.
+  // Each file counts its own text: the INCLUDE line is a line of code of a.f, the
+  // comment and HERE belong to h.inc.
   const model::SourceFile* counted = record(path);
-  EXPECT_EQ(counted->lines, 4u);
+  EXPECT_EQ(counted->lines, 3u);
   EXPECT_EQ(counted->loc, 3u);
-  EXPECT_EQ(counted->comment_bytes, 3u);
+  EXPECT_EQ(counted->comment_bytes, 0u);
   EXPECT_TRUE(counted->flags & model::kFileSource);
+  const model::SourceFile* included = model_.find_file_by_name("h.inc");
+  ASSERT_NE(included, nullptr);
+  EXPECT_EQ(included->lines, 2u);
+  EXPECT_EQ(included->loc, 1u);
+  EXPECT_EQ(included->comment_bytes, 3u);
 
   // A source whose intermediate name is its own is not analysed.
   recognizer_.passes.clear();

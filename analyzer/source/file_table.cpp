@@ -46,11 +46,11 @@ ScanTotals compute_scan_totals(const model::Model& model) {
     totals.processed_lines += file->lines;
     totals.bytes_total += static_cast<std::uint32_t>(file->size);
     totals.lines_total += file->lines;
-    // A source's line count already covers the text its includes added (it is
-    // counted while the copy with the included text is read), so only the bytes
-    // of included files are added; adding their lines again would count them twice.
+    // Each file counts its own text: what the includes added to the scan is their
+    // text as often as it was included, bytes and lines alike.
     for (const model::IncludedFile& entry : file->included_files) {
       totals.bytes_total += static_cast<std::uint32_t>(entry.file->size * entry.count);
+      totals.lines_total += entry.file->lines * entry.count;
     }
   }
   return totals;

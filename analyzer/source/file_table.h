@@ -23,11 +23,11 @@ struct ScanTotals {
   unsigned long processed_bytes = 0;  // their sizes
   unsigned long processed_lines = 0;  // their lines
   std::uint32_t bytes_total = 0;      // ... plus included files, once per inclusion
-  std::uint32_t lines_total = 0;      // their lines, which cover included text already
+  std::uint32_t lines_total = 0;      // the same for lines
 };
 
-// Over the table in its order: the source files, and for each the bytes of the
-// files on its include list times their inclusion counts.
+// Over the table in its order: the source files, and for each the bytes and lines
+// of the files on its include list times their inclusion counts.
 ScanTotals compute_scan_totals(const model::Model& model);
 
 }  // namespace trg::source

@@ -94,8 +94,8 @@ TEST_F(FileTableTest, ScanTotalsCountIncludedFilesPerInclusion) {
   EXPECT_EQ(totals.processed_bytes, 101u);
   EXPECT_EQ(totals.processed_lines, 11u);
   EXPECT_EQ(totals.bytes_total, 100u + 2 * 50u + 1u);
-  // a's 10 lines were counted with its included text: nothing is added twice.
-  EXPECT_EQ(totals.lines_total, 10u + 1u);
+  // Each file counts its own lines: a's 10, b's 5 twice, d's 1.
+  EXPECT_EQ(totals.lines_total, 10u + 2 * 5u + 1u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "analyzer/source/fixed_form_reader.h"
 
 #include "analyzer/source/keyword_tables.h"
+#include "analyzer/source/parenthesized.h"
+#include "platform/ignore_case.h"
 
 namespace trg::source {
 
@@ -45,6 +47,11 @@ FixedFormReader::FixedFormReader(ScanContext& context, SourceReader& reader)
 void FixedFormReader::reset() {
   length_ = 0;
   cursor_ = 0;
+  token_begin_ = 0;
+  keyword_start_ = 0;
+  if_condition_end_ = kUnknown;
+  follow_at_ = kNowhere;
+  line_starts_.clear();
   state_ = Compression::outside;
   line_pending_ = false;
   statement_lines_ = 0;
@@ -151,9 +158,28 @@ void FixedFormReader::compress(std::string_view text) {
   if (i < text.size()) reader_.add_comment_bytes(text.size() - i);
 }
 
+void FixedFormReader::note_line_start() {
+  line_starts_.push_back(
+      LineStart{length_, reader_.line_start(), &reader_.line_file() == &reader_.statement_file()});
+}
+
+std::uint32_t FixedFormReader::continuation_line() const {
+  const LineStart* found = nullptr;
+  for (const LineStart& start : line_starts_) {
+    if (start.offset > token_begin_) break;
+    found = &start;  // of lines that added nothing, the last one holds the token
+  }
+  if (found == nullptr || !found->statement_file) return reader_.statement_line();
+  return found->line;
+}
+
 void FixedFormReader::assemble_statement() {
   length_ = 0;
   cursor_ = 0;
+  keyword_start_ = 0;
+  if_condition_end_ = kUnknown;
+  follow_at_ = kNowhere;
+  line_starts_.clear();
   state_ = Compression::outside;
   statement_lines_ = 0;
   lines_counted_ = false;
@@ -227,6 +253,7 @@ void FixedFormReader::read_ahead() {
     if (gap_after_continuation) continued_after_gap = true;
     if (appended < limit) {
       check_column_72(line, number);
+      note_line_start();
       compress(line.substr(kFirstColumn));
       ++appended;
       ++statement_lines_;
@@ -286,6 +313,7 @@ int FixedFormReader::next_token() {
   token.clear();
   if (reader_.stopped()) return end_of_file();
   while (cursor_ >= length_) assemble_statement();
+  token_begin_ = cursor_;
 
   const char* s = statement_.get();
   unsigned char c = static_cast<unsigned char>(s[cursor_]);
@@ -320,8 +348,19 @@ int FixedFormReader::next_token() {
 int FixedFormReader::read_word() {
   TokenBuffer& token = context_.token;
   const char* s = statement_.get();
+  if (cursor_ == follow_at_) {
+    follow_at_ = kNowhere;
+    token.assign(follow_word_);
+    cursor_ += follow_word_.size();
+    return deliver(TOK_KEYWORD);
+  }
   const std::size_t run = identifier_run(cursor_);
   const std::string_view rest = statement_rest();
+  // The name of a construct (OUTER:DO...) is a name whatever it begins with; the
+  // statement's keyword follows the ':'.
+  if (cursor_ == 0 && run > 0 && run + 1 < length_ && s[run] == ':' && s[run + 1] != ':') {
+    keyword_start_ = run + 1;
+  }
 
   // A name of the current unit is never split into keywords.
   const model::NameList* locals = context_.unit_locals;
@@ -340,19 +379,25 @@ int FixedFormReader::read_word() {
     }
   }
 
-  if (cursor_ == 0 && context_.keywords_on) {
+  if (cursor_ == keyword_start_ && context_.keywords_on) {
     std::string_view io = lookup_io_keyword(rest, false);
     if (!io.empty()) {
       token.assign(io);
       cursor_ += io.size();
       return deliver(TOK_BUILTIN);
     }
-    const KeywordEntry* keyword = lookup_keyword(rest, kKeywordFixedForm);
-    bool end_of_name = keyword != nullptr && keyword->text == "END" && run > 3;
-    if (keyword != nullptr && !end_of_name) {
-      token.assign(keyword->text);
-      cursor_ += keyword->text.size();
-      return deliver((keyword->flags & kKeywordType) ? TOK_TYPE : TOK_KEYWORD);
+    const KeywordEntry* entry = lookup_keyword(rest, kKeywordFixedForm);
+    bool end_of_name = entry != nullptr && entry->text == "END" && run > 3;
+    // The table knows none of these statements, but ELSE of ELSE WHERE.
+    if (entry == nullptr || end_of_name || entry->text == "ELSE") {
+      if (std::size_t length = construct_statement(rest); length > 0) {
+        return keyword(length, TOK_KEYWORD);
+      }
+    }
+    if (entry != nullptr && !end_of_name) {
+      token.assign(entry->text);
+      cursor_ += entry->text.size();
+      return deliver((entry->flags & kKeywordType) ? TOK_TYPE : TOK_KEYWORD);
     }
   }
 
@@ -380,11 +425,17 @@ int FixedFormReader::read_word() {
     std::size_t cut = 0;
     if (text.starts_with("FUNCTION")) {
       cut = 8;
-    } else if ((text.starts_with("GOTO") || text.starts_with("STOP")) &&
-               ((run > 4 && is_digit(s[begin + 4])) || before_parenthesis || end == length_)) {
-      cut = 4;
-    } else if (text.starts_with("CALL") || text.starts_with("THEN")) {
-      cut = 4;
+    } else if (begin > 0 && s[begin - 1] == ')') {
+      // After the condition of a logical IF a statement begins: IF(X)GOTO10,
+      // IF(X)CALLF(Y), IF(X)THEN. Inside an expression these letters begin a name
+      // (IF(.NOT.STOPX())...), which no ')' comes directly before.
+      if (run == 4 && end == length_ && text == "THEN") {
+        cut = 4;  // the block IF's THEN ends its statement
+      } else if (((text.starts_with("GOTO") || text.starts_with("STOP")) &&
+                  ((run > 4 && is_digit(s[begin + 4])) || before_parenthesis || end == length_)) ||
+                 text.starts_with("CALL") || text.starts_with("THEN")) {
+        if (begin == if_condition_end()) cut = 4;
+      }
     }
     if (cut > 0) {
       token.assign(text.substr(0, cut));
@@ -400,6 +451,109 @@ int FixedFormReader::read_word() {
   if (context_.keywords_on && !lookup_io_keyword(text, true).empty()) return deliver(TOK_BUILTIN);
   if (before_parenthesis && !lookup_intrinsic(text, false).empty()) return deliver(TOK_BUILTIN);
   return deliver(TOK_NAME);
+}
+
+int FixedFormReader::keyword(std::size_t length, unsigned type) {
+  TokenBuffer& token = context_.token;
+  token.clear();
+  for (std::size_t i = 0; i < length; ++i) token.append(to_upper_ascii(statement_[cursor_ + i]));
+  cursor_ += length;
+  return deliver(type);
+}
+
+namespace {
+
+// The statement text holds only identifier characters from `at` on (a construct's
+// name after its statement), or nothing.
+bool only_name_from(std::string_view text, std::size_t at, const CharacterClasses& chars) {
+  for (std::size_t i = at; i < text.size(); ++i) {
+    if (!chars.identifier(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The Fortran 90 construct statements that the FORTRAN 77 keyword table lacks,
+// at the keyword place: SELECT CASE (TYPE, RANK), CASE (...), CASE DEFAULT,
+// WHERE (...) and ELSE WHERE. An assignment to an array of such a name
+// (CASE(1) = 2) is none of them. Returns the length of the keyword to deliver, or 0.
+std::size_t FixedFormReader::construct_statement(std::string_view rest) {
+  if (rest.size() < 4) return 0;
+  ParenthesisRules rules;
+  rules.quote_escapes = true;
+  rules.apostrophe_escapes = context_.options.backslash_escapes;
+  rules.limit = rest.size();
+  auto list_at = [&](std::size_t open) { return scan_parenthesized(rest.substr(open + 1), rules); };
+  const CharacterClasses& chars = context_.chars;
+  // Each case looks at the one character that tells it apart first: nearly every
+  // statement is none of these.
+  switch (to_upper_ascii(rest[0])) {
+    case 'S':
+      if (rest.size() <= 10 || rest[10] != '(' || !starts_with_ignoring_case(rest, "SELECT")) {
+        return 0;
+      }
+      for (std::string_view word : {"CASE", "TYPE", "RANK"}) {
+        if (starts_with_ignoring_case(rest.substr(6), word)) {
+          const Parenthesized list = list_at(10);
+          if (!list.closed || list.next >= 0) return 0;
+          follow_at_ = cursor_ + 6;
+          follow_word_ = word;
+          return 6;
+        }
+      }
+      return 0;
+    case 'C':
+      if (rest.size() < 5 || (rest[4] != '(' && to_upper_ascii(rest[4]) != 'D')) return 0;
+      if (starts_with_ignoring_case(rest, "CASE(")) {
+        const Parenthesized list = list_at(4);
+        return list.closed && only_name_from(rest, 5 + list.end, chars) ? 4 : 0;
+      }
+      if (starts_with_ignoring_case(rest, "CASEDEFAULT")) {
+        return only_name_from(rest, 11, chars) ? 4 : 0;
+      }
+      return 0;
+    case 'W':
+      if (rest.size() > 5 && rest[5] == '(' && starts_with_ignoring_case(rest, "WHERE(")) {
+        // WHERE (MASK) A = B, or a WHERE construct.
+        const Parenthesized list = list_at(5);
+        return list.closed && (list.next < 0 || chars.identifier(list.next)) ? 5 : 0;
+      }
+      return 0;
+    case 'E':
+      if (rest.size() >= 9 && to_upper_ascii(rest[4]) == 'W' &&
+          starts_with_ignoring_case(rest, "ELSEWHERE")) {
+        if (rest.size() > 9 && rest[9] == '(') {
+          const Parenthesized list = list_at(9);
+          return list.closed && only_name_from(rest, 10 + list.end, chars) ? 9 : 0;
+        }
+        return only_name_from(rest, 9, chars) ? 9 : 0;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+std::size_t FixedFormReader::if_condition_end() {
+  if (if_condition_end_ != kUnknown) return if_condition_end_;
+  if_condition_end_ = kNowhere;
+  const std::string_view text(statement_.get() + keyword_start_, length_ - keyword_start_);
+  std::size_t open;
+  if (starts_with_ignoring_case(text, "IF(")) {
+    open = 2;
+  } else if (starts_with_ignoring_case(text, "ELSEIF(")) {
+    open = 6;
+  } else {
+    return if_condition_end_;
+  }
+  ParenthesisRules rules;
+  rules.quote_escapes = true;
+  rules.apostrophe_escapes = context_.options.backslash_escapes;
+  rules.limit = text.size();
+  const Parenthesized condition = scan_parenthesized(text.substr(open + 1), rules);
+  if (condition.closed) if_condition_end_ = keyword_start_ + open + 1 + condition.end;
+  return if_condition_end_;
 }
 
 int FixedFormReader::illegal_character() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "analyzer/source/scan_context.h"
 #include "analyzer/source/source_reader.h"
@@ -36,6 +37,16 @@ class FixedFormReader {
   void advance(std::size_t n) { cursor_ = n < length_ - cursor_ ? cursor_ + n : length_; }
   void drop_rest() { cursor_ = length_; }
 
+  // The physical line the last token began on (the statement's first line when
+  // that line belongs to another file than the statement's first one).
+  std::uint32_t token_line() const {
+    // Nearly every statement is one line long.
+    if (line_starts_.empty() || token_begin_ < line_starts_.front().offset) {
+      return reader_.statement_line();
+    }
+    return continuation_line();
+  }
+
  private:
   enum class Compression { outside, inside, after_quote, after_backslash };
 
@@ -51,8 +62,13 @@ class FixedFormReader {
   int read_constant(char quote);
   int read_word();
   int illegal_character();
+  int keyword(std::size_t length, unsigned type);
+  std::size_t construct_statement(std::string_view rest);
+  std::size_t if_condition_end();
   bool copy_upper(std::size_t begin, std::size_t count);
   std::size_t identifier_run(std::size_t begin) const;
+  void note_line_start();
+  std::uint32_t continuation_line() const;
 
   ScanContext& context_;
   SourceReader& reader_;
@@ -63,6 +79,30 @@ class FixedFormReader {
   std::array<unsigned char, 256> outside_kind_{};
   std::size_t length_ = 0;
   std::size_t cursor_ = 0;
+  std::size_t token_begin_ = 0;
+
+  // Where the statement's keyword stands: at its start, or after the name of a
+  // construct ("OUTER:DO...").
+  std::size_t keyword_start_ = 0;
+  // Just after the condition of a statement that begins with IF( or ELSEIF(,
+  // where a keyword may stand again (IF(X)GOTO10); kNowhere when there is none,
+  // kUnknown until asked.
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-2);
+  std::size_t if_condition_end_ = kUnknown;
+  // The second word of SELECT CASE (TYPE, RANK), delivered as a keyword at
+  // follow_at_.
+  std::size_t follow_at_ = kNowhere;
+  std::string_view follow_word_;
+
+  // Where each continuation line of the statement begins in its text (the
+  // statement's first line begins at 0).
+  struct LineStart {
+    std::size_t offset;
+    std::uint32_t line;
+    bool statement_file;  // the line belongs to the file of the statement's first line
+  };
+  std::vector<LineStart> line_starts_;
 
   Compression state_ = Compression::outside;
   char quote_ = 0;

@@ -57,6 +57,28 @@ TEST_F(FixedFormTest, TokenStreams) {
        "IF:k (:d X:n ):d GOTO:k I:n EOF"},
       {"THEN and CALL are cut from glued text", s("IF(A)THEN") + s("IF(B)CALLSUB"),
        "IF:k (:d A:n ):d THEN:k IF:k (:d B:n ):d CALL:k SUB:n EOF"},
+      {"names beginning with STOP, GOTO, CALL or THEN inside an expression stay whole",
+       s("IF(.NOT.STOPX())GOTO200") + s("X = CALLER(1) + THENCE(2) + GOTOX(3)"),
+       "IF:k (:d .NOT.:d STOPX:n (:d ):d ):d GOTO:k 200:# "
+       "X:n =:d CALLER:n (:d 1:# ):d +:d THENCE:n (:d 2:# ):d +:d GOTOX:n (:d 3:# ):d EOF"},
+      {"the condition of a logical IF may hold parentheses and constants",
+       s("IF(F(')').GT.(1))CALLSUB"),
+       "IF:k (:d F:n (:d ):c1 ):d .GT.:d (:d 1:# ):d ):d CALL:k SUB:n EOF"},
+      {"Fortran 90 control statements",
+       s("SELECT CASE (K)") + s("CASE (1:2)") + s("CASE DEFAULT") + s("END SELECT") +
+           s("SELECT TYPE (P)") + s("WHERE (A .GT. 0) B = 1") + s("ELSE WHERE (A .LT. 0)") +
+           s("ELSEWHERE"),
+       "SELECT:k CASE:k (:d K:n ):d CASE:k (:d 1:# ::d 2:# ):d CASE:k DEFAULT:n ENDSELECT:n "
+       "SELECT:k TYPE:k (:d P:n ):d WHERE:k (:d A:n .GT.:d 0:# ):d B:n =:d 1:# "
+       "ELSEWHERE:k (:d A:n .LT.:d 0:# ):d ELSEWHERE:k EOF"},
+      {"arrays named like Fortran 90 statements are assigned",
+       s("CASE(1) = 2") + s("WHERE(I) = 3") + s("SELECTCASE(1) = 4"),
+       "CASE:n (:d 1:# ):d =:d 2:# WHERE:n (:d I:n ):d =:d 3:# "
+       "SELECTCASE:n (:d 1:# ):d =:d 4:# EOF"},
+      {"names of constructs",
+       s("OUTER: DO 10 I = 1, N") + s("DOIT: IF (X) THEN") + s("SEL: SELECT CASE (K)"),
+       "OUTER:n ::d DO:k 10:# I:n =:d 1:# ,:d N:n DOIT:n ::d IF:k (:d X:n ):d THEN:k "
+       "SEL:n ::d SELECT:k CASE:k (:d K:n ):d EOF"},
       {"IF after ) and before (", s("IF(A)IF(B)X=1"),
        "IF:k (:d A:n ):d IF:k (:d B:n ):d X:n =:d 1:# EOF"},
       {"ELSE IF is one keyword", s("ELSE IF (X) THEN"), "ELSEIF:k (:d X:n ):d THEN:k EOF"},

@@ -97,6 +97,14 @@ void IncludePreprocessor::push_frame(std::string_view path, model::SourceFile* r
   frame.record = record;
   frame.text = text;
   open_files_.push_back(OpenFile{frame.directory, record});
+  if (record != nullptr) ++shares_[record].copies;
+}
+
+void IncludePreprocessor::pop_frame() {
+  const Frame& frame = frames_.back();
+  if (frame.record != nullptr) shares_[frame.record].line_ends = frame.line_ends;
+  frames_.pop_back();
+  open_files_.pop_back();
 }
 
 const std::string* IncludePreprocessor::include_text(const std::string& path, int* error_number) {
@@ -110,6 +118,7 @@ const std::string* IncludePreprocessor::include_text(const std::string& path, in
 void IncludePreprocessor::expand(const Source& source, std::string* out_text) {
   std::string& out = *out_text;
   PositionGuard guard(engine_.messages, this);
+  shares_.clear();
   identities_.clear();
   frames_.clear();
   open_files_.clear();
@@ -138,11 +147,16 @@ void IncludePreprocessor::expand(const Source& source, std::string* out_text) {
     const char first = blanks < rest.size() ? rest[blanks] : '\0';
     MarkerLine marker;
     if (first == '#' && parse_marker_line(rest, &marker)) {
-      // The file names another one for the lines that follow; the copy keeps that.
-      frame.identity = identity_of(marker.path);
-      frame.line = marker.line;
-      frame.pos += marker.length;
-      continue;
+      // The file names another one for the lines that follow; the copy keeps that,
+      // when that file exists. Any other marker is copied as a line: the reader of
+      // the copy passes it over (and warns about it) as it would in the file.
+      if (std::optional<std::string> named =
+              existing_marker_file(identities_[frame.identity].directory, marker.path)) {
+        frame.identity = identity_of(*named);
+        frame.line = marker.line;
+        frame.pos += marker.length;
+        continue;
+      }
     }
     if (++lines % kLinesPerPump == 0) engine_.pump.pump();
 
@@ -157,6 +171,7 @@ void IncludePreprocessor::expand(const Source& source, std::string* out_text) {
     }
     if (name) {
       // The INCLUDE line itself is not copied, whether its file is read or not.
+      if (frame.record != nullptr) ++shares_[frame.record].include_lines;
       if (!name->empty()) enter_include(*name, number, out);
       continue;
     }
@@ -223,13 +238,11 @@ void IncludePreprocessor::enter_include(const std::string& name, std::uint32_t l
 
 void IncludePreprocessor::leave_include(std::string& out) {
   if (frames_.size() == 1) {
-    frames_.pop_back();
-    open_files_.pop_back();
+    pop_frame();
     return;
   }
   frames_.back().record->lines = frames_.back().line_ends;
-  frames_.pop_back();
-  open_files_.pop_back();
+  pop_frame();
   const Frame& including = frames_.back();
   if (options_.include_trace) {
     const Identity& from = identities_[including.identity];

@@ -65,6 +65,15 @@ class IncludePreprocessor final : public PositionSource {
   // include list, and gives each include file's record its size and line count.
   void expand(const Source& source, std::string* out);
 
+  // What the copy made by the last expand() holds of each file's own text: the
+  // source's and each include file's that was read.
+  struct TextShare {
+    unsigned copies = 0;         // times the file's text is in the copy
+    unsigned line_ends = 0;      // line ends of the file's own text, once
+    unsigned include_lines = 0;  // INCLUDE lines left out of the copy, over all copies
+  };
+  const std::unordered_map<model::SourceFile*, TextShare>& shares() const { return shares_; }
+
   // During expand(): the file and line of the INCLUDE line being handled.
   MessagePosition message_position() const override;
 
@@ -93,6 +102,7 @@ class IncludePreprocessor final : public PositionSource {
   const std::string* include_text(const std::string& path, int* error_number);
   void enter_include(const std::string& name, std::uint32_t line, std::string& out);
   void leave_include(std::string& out);
+  void pop_frame();
   void write_marker(std::string& out, std::size_t identity, std::uint32_t line);
   void show_progress();
 
@@ -105,6 +115,7 @@ class IncludePreprocessor final : public PositionSource {
   std::unordered_map<std::string, std::string> include_texts_;
 
   // State of one expand() call.
+  std::unordered_map<model::SourceFile*, TextShare> shares_;
   std::deque<Identity> identities_;
   std::deque<Frame> frames_;
   std::vector<OpenFile> open_files_;

@@ -102,21 +102,27 @@ TEST_F(IncludePreprocessorTest, RefusedIncludesAndMarkersOfTheSource) {
        "      CALL Y\n"
        "# 20 'gen.f'\n"
        "      INCLUDE 's.inc'\n"
-       "      CALL Z\n");
+       "      CALL Z\n"
+       "# 30 'gone.f'\n"
+       "      CALL W\n");
+  file("gen.f", "C     generated from\n");
   file("s.inc",
        "      CALL S\n"
        "      INCLUDE 's.inc'\n"
        "      CALL S2\n");
-  // Every line that follows a line left out gets a marker with its own number.
+  // Every line that follows a line left out gets a marker with its own number. A
+  // marker naming an existing file (beside the file that holds it) is taken; one
+  // naming no file is an ordinary line, numbered as such.
   EXPECT_EQ(expand("main.f"), marker(1, "main.f") + "      PROGRAM P\n" + marker(3, "main.f") +
                                   "      CALL Y\n" + marker(1, "s.inc") + "      CALL S\n" +
-                                  marker(3, "s.inc") + "      CALL S2\n" +
-                                  "      # 21 'gen.f'\r\n" + "      CALL Z\n");
+                                  marker(3, "s.inc") + "      CALL S2\n" + marker(21, "gen.f") +
+                                  "      CALL Z\n# 30 'gone.f'\n      CALL W\n");
   EXPECT_EQ(host_.screen_.take(),
             root_ + "/main.f(2): error: can't find include file none.inc (at or near line 2)\n" +
-                "gen.f(20): including file '" + root_ + "/s.inc' [enter include level 1]\n" +
-                root_ + "/s.inc(2): warning: recursive call of include file s.inc\n" +
-                "gen.f(20): [leaving include level 1]\n");
+                root_ + "/gen.f(20): including file '" + root_ +
+                "/s.inc' [enter include level 1]\n" + root_ +
+                "/s.inc(2): warning: recursive call of include file s.inc\n" + root_ +
+                "/gen.f(20): [leaving include level 1]\n");
 }
 
 TEST_F(IncludePreprocessorTest, AChainDeeperThanTheLimitEndsThere) {

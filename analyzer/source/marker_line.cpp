@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/file_system.h"
+
 namespace trg::source {
 
 bool parse_marker_line(std::string_view text, MarkerLine* marker) {
@@ -45,6 +47,24 @@ bool parse_marker_line(std::string_view text, MarkerLine* marker) {
   marker->path = path;
   marker->length = p;
   return true;
+}
+
+std::optional<std::string> existing_marker_file(std::string_view holding_directory,
+                                                std::string_view path) {
+  auto is_file = [](const std::string& candidate) {
+    const platform::FileStatus status = platform::file_status(candidate);
+    return status.exists && !status.is_directory;
+  };
+  if (path.empty()) return std::nullopt;
+  std::string candidate;
+  if (path.front() != '/' && !holding_directory.empty()) {
+    candidate.assign(holding_directory);
+    candidate += path;
+    if (is_file(candidate)) return candidate;
+  }
+  candidate.assign(path);
+  if (is_file(candidate)) return candidate;
+  return std::nullopt;
 }
 
 void append_marker_line(std::string& out, std::string_view indent, std::uint32_t line,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,19 @@ struct MarkerLine {
 // blanks or digits (the flags a C preprocessor adds), then the line end or the
 // end of the text. Returns false, leaving *marker alone, for anything else.
 bool parse_marker_line(std::string_view text, MarkerLine* marker);
+
+// The file a marker names, as every reader takes it: `path` itself when it is
+// absolute; else `path` in `holding_directory` (the directory of the file that
+// holds the marker, ending with '/', or empty), else `path` in the working
+// directory. The first of these that names an existing file (not a directory),
+// or nothing: such a marker is left in the text as an ordinary line.
+std::optional<std::string> existing_marker_file(std::string_view holding_directory,
+                                                std::string_view path);
+
+// The warning for a marker that names no existing file (its position prefix is
+// the marker's line).
+inline constexpr const char* kMissingMarkerFileWarning =
+    "line marker names file '%s', which does not exist - marker ignored";
 
 // Appends "<indent># <line> '<path>'\r\n". The path is put in double quotes
 // when it holds an apostrophe.

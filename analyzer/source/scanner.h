@@ -116,6 +116,15 @@ class Scanner final : public PositionSource {
   std::uint32_t line_number() const { return reader().line_number(); }
   std::uint32_t statement_line() const { return reader().statement_line(); }
   std::uint32_t reported_line() const { return reader().reported_line(); }
+  // The physical line the last token began on, in the current file: in fixed form
+  // a continuation line of the statement may hold it. 0 while no reader is open.
+  std::uint32_t token_line() const {
+    if (stack_.empty()) return 0;
+    const OpenReader& top = *stack_.back();
+    // Free form reads no line ahead: the reader stands on the token's line.
+    return top.reader.form() == SourceForm::fixed_form ? top.fixed.token_line()
+                                                       : top.reader.line_number();
+  }
   // Line feeds read by every reader since the start of the run (or the last rewind), from 1.
   std::uint32_t global_line() const { return context_.global_line; }
   // Sets that counter: a file scanned aside moves it as its scan would have.

@@ -23,6 +23,7 @@ std::uint64_t read_all(Scanner& scanner, std::size_t size, std::uint8_t steer) {
         (digest ^ scanner.token_type() ^ (scanner.token_text().size() << 10)) * 1099511628211ull;
     if (result < 0) return digest;
     if (scanner.token_text().size() > kTokenLimit) std::abort();
+    (void)scanner.token_line();
     // The recognizer's moves: look at the rest, skip into it, drop it, keywords off.
     if ((count + steer) % 7 == 0) scanner.set_keywords_on(!scanner.keywords_on());
     if (scanner.current_form() == SourceForm::fixed_form) {
@@ -92,6 +93,14 @@ void fuzz_scanner_once(const std::uint8_t* data, std::size_t size) {
     std::abort();
   }
   if (scanner.code_lines() > scanner.physical_lines()) std::abort();
+  // What the files of the text count adds up to the reader's counters.
+  const SourceReader& reader = scanner.reader();
+  std::uint64_t code_sum = 0, comment_sum = 0;
+  for (std::size_t i = 0; i < reader.identity_count(); ++i) {
+    code_sum += reader.counts_of(i).code_lines;
+    comment_sum += reader.counts_of(i).comment_bytes;
+  }
+  if (code_sum != reader.code_lines() || comment_sum != reader.comment_bytes()) std::abort();
   host.screen_.take();
 }
 

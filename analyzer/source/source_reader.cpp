@@ -18,6 +18,8 @@ SourceReader::SourceReader(ScanContext& context, std::string contents, std::stri
                            std::string name, model::SourceFile* record, SourceForm form)
     : context_(context), data_(std::move(contents)), form_(form) {
   identities_.push_back(FileIdentity{std::move(directory), std::move(name), record});
+  marker_paths_.emplace_back();
+  identity_counts_.emplace_back();
 }
 
 void SourceReader::reset_state() {
@@ -39,6 +41,10 @@ void SourceReader::reset_state() {
   line_offset_ = statement_offset_ = 0;
   statement_comment_bytes_ = 0;
   identities_.resize(1);
+  marker_paths_.resize(1);
+  identity_counts_.assign(1, TextCounts{});
+  segment_comment_bytes_ = 0;
+  segment_code_lines_ = 0;
   current_ = line_identity_ = statement_identity_ = 0;
 }
 
@@ -358,31 +364,83 @@ void SourceReader::skip_marker_lines() {
 bool SourceReader::try_marker_line() {
   MarkerLine marker;
   if (!parse_marker_line(std::string_view(data_).substr(pos_), &marker)) return false;
+  const std::size_t identity = marker_identity(marker.path);
+  if (identity == kNoIdentity) return false;
   pos_ += marker.length;
-  apply_marker(marker.path, marker.line);
+  line_number_ = marker.line;
+  if (identity != current_) close_segment();
+  current_ = identity;
+  if (form_ == SourceForm::free_form) {
+    statement_line_ = marker.line;
+    statement_identity_ = identity;
+  }
   return true;
 }
 
-void SourceReader::apply_marker(std::string_view path, std::uint32_t line) {
-  std::size_t slash = path.rfind('/');
-  std::string_view directory = slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  line_number_ = line;
-  std::size_t found = 0;
-  while (found < identities_.size() &&
-         (identities_[found].directory != directory || identities_[found].name != name)) {
-    ++found;
+std::size_t SourceReader::marker_identity(std::string_view path) {
+  for (std::size_t i = 0; i < marker_paths_.size(); ++i) {
+    // [0] holds a path once a marker named the reader's own file.
+    if (marker_paths_[i] == path && !marker_paths_[i].empty()) return i;
   }
-  if (found == identities_.size()) {
-    model::SourceFile* record =
-        marker_listener_ != nullptr ? marker_listener_->file_for_marker(directory, name) : nullptr;
-    identities_.push_back(FileIdentity{std::string(directory), std::string(name), record});
+  for (const std::string& ignored : ignored_marker_paths_) {
+    if (ignored == path) return kNoIdentity;
   }
-  current_ = found;
-  if (form_ == SourceForm::free_form) {
-    statement_line_ = line;
-    statement_identity_ = found;
+  FileIdentity target;
+  if (marker_listener_ == nullptr) {
+    std::size_t slash = path.rfind('/');
+    target.directory = slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
+    target.name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  } else if (!marker_listener_->resolve_marker(reading_file().directory, path, &target)) {
+    // Left over from another tool: the text keeps its own file and lines.
+    ignored_marker_paths_.emplace_back(path);
+    if (!marker_warned_ && !rewound_) {
+      marker_warned_ = true;
+      const std::string quoted(path);
+      context_.report(Kind::warning, Gate::messages_on, reading_file(), line_number_, kLevelMain,
+                      kMissingMarkerFileWarning, quoted.c_str());
+    }
+    return kNoIdentity;
   }
+  // The reader's own file named again (the copy's first marker) is no other file.
+  if (target.directory == identities_[0].directory && target.name == identities_[0].name) {
+    marker_paths_[0].assign(path);
+    return 0;
+  }
+  identities_.push_back(std::move(target));
+  marker_paths_.emplace_back(path);
+  identity_counts_.emplace_back();
+  return identities_.size() - 1;
+}
+
+// Fixed form counts code lines per statement (add_code_lines()), free form at
+// each line end, which comes before the marker of the next line.
+void SourceReader::close_segment() {
+  if (current_ != 0) {
+    TextCounts& counts = identity_counts_[current_];
+    counts.comment_bytes += comment_bytes_ - segment_comment_bytes_;
+    if (form_ == SourceForm::free_form) counts.code_lines += code_lines_ - segment_code_lines_;
+  }
+  segment_comment_bytes_ = comment_bytes_;
+  segment_code_lines_ = code_lines_;
+}
+
+TextCounts SourceReader::counts_of(std::size_t i) const {
+  auto with_open_segment = [this](std::size_t k) {
+    TextCounts counts = identity_counts_[k];
+    if (k == current_) {
+      counts.comment_bytes += comment_bytes_ - segment_comment_bytes_;
+      if (form_ == SourceForm::free_form) counts.code_lines += code_lines_ - segment_code_lines_;
+    }
+    return counts;
+  };
+  if (i != 0) return with_open_segment(i);
+  TextCounts own{code_lines_, comment_bytes_};
+  for (std::size_t k = 1; k < identity_counts_.size(); ++k) {
+    const TextCounts other = with_open_segment(k);
+    own.code_lines -= other.code_lines;
+    own.comment_bytes -= other.comment_bytes;
+  }
+  return own;
 }
 
 }  // namespace trg::source

@@ -9,6 +9,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analyzer/source/scan_context.h"
 #include "analyzer/source/token.h"
@@ -19,13 +20,23 @@ struct SourceFile;
 
 namespace trg::source {
 
-// Told about every marker line "# N 'path'" that names a file other than the
-// reader's own; returns the record of that file (or nullptr) so that positions
-// taken while its text is read can point there.
+// Asked about every marker line "# N 'path'" whose path a reader meets for the
+// first time, so that positions taken while the text after it is read point to
+// the file it names. A reader without a listener takes every marker.
 class MarkerListener {
  public:
   virtual ~MarkerListener() = default;
-  virtual model::SourceFile* file_for_marker(std::string_view directory, std::string_view name) = 0;
+  // `holding_directory` is that of the file whose text holds the marker. Returns
+  // false when the named file does not exist: the marker is then read as an
+  // ordinary line. Otherwise fills *target with the file (directory, name, record).
+  virtual bool resolve_marker(std::string_view holding_directory, std::string_view path,
+                              FileIdentity* target) = 0;
+};
+
+// Code lines and comment bytes of the text read under one file identity.
+struct TextCounts {
+  std::uint32_t code_lines = 0;
+  std::uint32_t comment_bytes = 0;
 };
 
 // What skip_c_comment() found after a '/'.
@@ -89,7 +100,19 @@ class SourceReader {
   }
 
   void add_comment_bytes(std::size_t n) { comment_bytes_ += static_cast<std::uint32_t>(n); }
-  void add_code_lines(std::uint32_t n) { code_lines_ += n; }
+  // Fixed form: the lines of the current statement held code. They count to the
+  // file of the statement's first line.
+  void add_code_lines(std::uint32_t n) {
+    code_lines_ += n;
+    if (statement_identity_ != 0) identity_counts_[statement_identity_].code_lines += n;
+  }
+
+  // The files text was read under (the reader's own one first, then those named
+  // by markers), and what was counted in each one's text so far: for [0] all that
+  // the others did not count.
+  std::size_t identity_count() const { return identities_.size(); }
+  const FileIdentity& identity(std::size_t i) const { return identities_[i]; }
+  TextCounts counts_of(std::size_t i) const;
   void set_line_has_code() { line_has_code_ = true; }
   // At the end of the file: a last line without a line feed that held code counts.
   void close_code_line();
@@ -175,7 +198,13 @@ class SourceReader {
   void uncount_line_feed();
   void skip_marker_lines();
   bool try_marker_line();
-  void apply_marker(std::string_view path, std::uint32_t line);
+  // The identity a marker's path names: known, new, or kNoIdentity when the
+  // marker is to be read as an ordinary line.
+  std::size_t marker_identity(std::string_view path);
+  // Before the current identity changes: what was counted since the last change
+  // goes to the identity being left.
+  void close_segment();
+  static constexpr std::size_t kNoIdentity = static_cast<std::size_t>(-1);
   void character_warning(unsigned level, const char* text);
   void append_to_line(char c, bool& dropping);
   void reset_state();
@@ -184,8 +213,18 @@ class SourceReader {
   std::string data_;
   std::size_t pos_ = 0;
   SourceForm form_;
-  // [0] is the reader's own file; markers add the others once each.
+  // [0] is the reader's own file; markers add the others once each, and
+  // marker_paths_ holds the path each was named by.
   std::deque<FileIdentity> identities_;
+  std::vector<std::string> marker_paths_;
+  // Per identity; [0] is not kept (counts_of() derives it). The counters stood at
+  // segment_* when the current identity began.
+  std::vector<TextCounts> identity_counts_;
+  std::uint32_t segment_comment_bytes_ = 0;
+  std::uint32_t segment_code_lines_ = 0;
+  // Paths of markers that name no existing file, and whether one was warned about.
+  std::vector<std::string> ignored_marker_paths_;
+  bool marker_warned_ = false;
   std::size_t current_ = 0;
   std::size_t line_identity_ = 0;
   std::size_t statement_identity_ = 0;

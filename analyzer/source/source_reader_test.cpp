@@ -153,11 +153,18 @@ TEST_F(SourceReaderTest, FreeFormCounters) {
   EXPECT_EQ(scanner.comment_bytes(), 9u);
 }
 
+// Takes every marker but those naming a path with "gone" in it.
 class RecordingListener final : public MarkerListener {
  public:
-  model::SourceFile* file_for_marker(std::string_view directory, std::string_view name) override {
-    seen += std::string(directory) + std::string(name) + ";";
-    return reinterpret_cast<model::SourceFile*>(&seen);
+  bool resolve_marker(std::string_view holding_directory, std::string_view path,
+                      FileIdentity* target) override {
+    seen += std::string(holding_directory) + "|" + std::string(path) + ";";
+    if (path.find("gone") != std::string_view::npos) return false;
+    std::size_t slash = path.rfind('/');
+    target->directory = path.substr(0, slash + 1);
+    target->name = path.substr(slash + 1);
+    target->record = reinterpret_cast<model::SourceFile*>(&seen);
+    return true;
   }
   std::string seen;
 };
@@ -192,11 +199,45 @@ TEST_F(SourceReaderTest, MarkerLinesSetFileAndLine) {
   EXPECT_EQ(scanner.reader().current_name(), "T.F");
   EXPECT_EQ(scanner.reader().current_source_file(), own);
   EXPECT_EQ(scanner.statement_line(), 3u);
-  EXPECT_EQ(listener.seen, "/inc/A.INC;");
+  // Each path is asked about once, with the directory of the file holding it.
+  EXPECT_EQ(listener.seen, "/src/|/src/T.F;/src/|/inc/A.INC;");
   // Marker lines are not lines of the text.
   rest_of_tokens();
   EXPECT_EQ(scanner.physical_lines(), 4u);
   EXPECT_EQ(screen(), "/inc/A.INC(10): warning: unknown/illegal character '0x3f'\n");
+}
+
+TEST_F(SourceReaderTest, MarkersNamingNoFileAreOrdinaryLines) {
+  RecordingListener listener;
+  scanner_.reset();
+  scanner_ = std::make_unique<Scanner>(options_, engine_.messages, nullptr);
+  scanner_->set_marker_listener(&listener);
+  scanner_->push_text(
+      "      X = 1\n"
+      "# 1 \"SRC/gone.F\"\n"
+      "      Y = 2 ?\n"
+      "# 5 \"SRC/gone.F\"\n"
+      "# 7 '/inc/gone.h'\n"
+      "      Z = 3\n",
+      "/src/", "T.F", SourceForm::fixed_form);
+  scanner_->set_messages_on(true);
+  options_.charwarn = true;
+  Scanner& scanner = *scanner_;
+  do scanner.next_token();
+  while (scanner.token_text() != "Y");
+  EXPECT_EQ(scanner.reader().current_name(), "T.F");
+  EXPECT_EQ(scanner.statement_line(), 3u);
+  do scanner.next_token();
+  while (scanner.token_text() != "Z");
+  EXPECT_EQ(scanner.statement_line(), 6u);
+  rest_of_tokens();
+  EXPECT_EQ(scanner.physical_lines(), 7u);
+  EXPECT_EQ(listener.seen, "/src/|SRC/gone.F;/src/|/inc/gone.h;");
+  // One warning for the file, at the first such marker.
+  EXPECT_EQ(screen(),
+            "/src/T.F(2): warning: line marker names file 'SRC/gone.F', which does not exist - "
+            "marker ignored\n"
+            "/src/T.F(3): warning: unknown/illegal character '0x3f'\n");
 }
 
 TEST_F(SourceReaderTest, CComments) {

@@ -112,6 +112,44 @@ TEST_F(IncludeTest, MessagesPositionsAndListings) {
                 "\n\n");
 }
 
+TEST_F(IncludeTest, EachFileCountsItsOwnText) {
+  // 19 + 24 + 16 + 24 + 10 bytes; a 15-byte comment; four lines of code.
+  dir_.write("five.f",
+             "      PROGRAM FIVE\n"
+             "      INCLUDE 'one.inc'\n"
+             "C     a comment\n"
+             "      INCLUDE 'one.inc'\n"
+             "      END\n");
+  dir_.write("one.inc", "      X = 1\n");
+  ProgramResult result = trg({"-I", "-G", "five.f"});
+  ASSERT_EQ(result.status, 0) << result.out;
+  EXPECT_NE(
+      result.out.find("\n1 source file with 93 bytes and 5 lines processed (117 bytes and 7 lines "
+                      "scanned)\n"),
+      std::string::npos)
+      << result.out;
+  const std::string table =
+      "\nfive.f :      93/     117 bytes,      5/      7 lines,   1 functions"
+      " (* 1 files included, 2 inclusions *) <> (78, 83.87 %, 4, 80.00 %)"
+      "\none.inc:      12/       0 bytes,      1/      0 lines,   0 functions"
+      " (* included *) <> (12, 100.00 %, 1, 100.00 %)"
+      "\n\nTOTAL  :     105/     117 bytes,      6/      7 lines,   1 functions in 1 of 2 files\n\n"
+      "source files:     1,       93 bytes,       5 lines\n"
+      "include files:    1,       12 bytes,       1 lines\n"
+      "total number of functions defined: 1\n"
+      "average number of included files for every source file: 1.00  [1 ... 1]\n"
+      "program code: 90 bytes, program comment: 15 bytes\n"
+      "total average program code/filesize ratio 0.857\n"
+      "average scanned program code/filesize ratio 0.839  [0.839 ... 0.839]\n"
+      "total LOC: 5, average LOC ratio: 0.900\n";
+  EXPECT_NE(listing().find(table), std::string::npos) << listing();
+
+  // The database keeps the counts: read back, the table is the same.
+  ProgramResult read = trg({"-g"});
+  ASSERT_EQ(read.status, 0) << read.out;
+  EXPECT_NE(listing().find(table), std::string::npos) << listing();
+}
+
 TEST_F(IncludeTest, AMissingIncludeIsAWarningWithIStar) {
   ProgramResult result = trg({"-I*", "-N", "other.f"});
   EXPECT_EQ(result.out.substr(0, result.out.find("\n\n")),

@@ -164,9 +164,10 @@ TEST_F(TrgnTest, FilesCrossReferenceAndContents) {
       {{"-F"},
        101,
        s_ + "init.f\n" + main + "\n" + s_ + kOddName + "\n" + solve + "\n" + util + "\n"},
+      // In main.f the name stands on the continuation line 10 of a CALL statement.
       {{"-RREPORT"},
        101,
-       main + "\t9\n" + s_ + kOddName + "\t2\n" + solve + "\t10\n" + solve + "\t13\n"},
+       main + "\t10\n" + s_ + kOddName + "\t2\n" + solve + "\t10\n" + solve + "\t13\n"},
       // STEPB shares STEP's definition: its call counts too, after STEP's own.
       {{"-R\"step\""}, 101, solve + "\t2\n" + solve + "\t3\n" + solve + "\t7\n" + main + "\t6\n"},
       // The further definition of REPORT in util.f (file record 6) is no call of INIT

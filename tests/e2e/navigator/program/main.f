@@ -6,5 +6,6 @@ C     THE DRIVER
       CALL STEPB
       CALL EXTRN
       CALL EXTLIB
-      CALL REPORT
+      CALL
+     &     REPORT
       END
