@@ -90,7 +90,8 @@ ValueDialog::ValueDialog(const OptionForm& form, QWidget* parent) : QDialog(pare
         line->setObjectName(name);
         line->setMaxLength(static_cast<int>(field.max_length));
         if (field.type == FormField::Type::optional_number) {
-          line->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), line));
+          line->setValidator(
+              new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), line));
         }
         widgets_.push_back(line);
         if (!has_browse_button(field.type)) {

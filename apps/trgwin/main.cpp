@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
   if (line.has_working_directory && !line.working_directory.empty()) {
     std::string error;
     if (!trg::platform::change_directory(line.working_directory, &error)) {
-      messages.show("cannot change to working directory '" + line.working_directory + "': " +
-                    error + "\n");
+      messages.show("cannot change to working directory '" + line.working_directory +
+                    "': " + error + "\n");
     }
   }
   const bool named = !line.batch_settings_file.empty();
@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
   QObject::connect(add_button(buttons, "&Help Files", &window), &QPushButton::clicked,
                    [&] { edit_entry("helpfiles"); });
   QObject::connect(add_button(buttons, "&Show Options", &window), &QPushButton::clicked, [&] {
-    messages.show(show_options_text(
-        build_argument_vector(line.arguments, settings.options, settings.lists)));
+    messages.show(
+        show_options_text(build_argument_vector(line.arguments, settings.options, settings.lists)));
   });
   QObject::connect(add_button(buttons, "&Write Init File", &window), &QPushButton::clicked, [&] {
     if (write_settings_file(settings_path, settings, messages)) {

@@ -82,13 +82,15 @@ TEST(ArgumentVector, FromSettings) {
       {"-I alone and with directories",
        "[OPTIONS]\noption_I=1\n[OPTION -I]\n1=inc\n2=/usr/include\n",
        {"trgwin", "-I", "-Iinc", "-I/usr/include", "-W4", "-q19"}},
-      {"-I directories without the switch", "[OPTIONS]\noption_I=0\n[OPTION -I]\n1=inc\n",
+      {"-I directories without the switch",
+       "[OPTIONS]\noption_I=0\n[OPTION -I]\n1=inc\n",
        {"trgwin", "-Iinc", "-W4", "-q19"}},
       {"HTML alone", "[OPTIONS]\noption_HTML=1\n", {"trgwin", "-HTML", "-W4", "-q19"}},
       {"HTML with path and prefix",
        "[OPTIONS]\noption_HTML=1\noption_HTML_path=web/\noption_HTMLPRE=PRJ\n",
        {"trgwin", "-HTMLweb/", "-HTMLPREPRJ", "-W4", "-q19"}},
-      {"HTML prefix without HTML", "[OPTIONS]\noption_HTML=0\noption_HTMLPRE=PRJ\n",
+      {"HTML prefix without HTML",
+       "[OPTIONS]\noption_HTML=0\noption_HTMLPRE=PRJ\n",
        {"trgwin", "-W4", "-q19"}},
       {"limits",
        "[OPTIONS]\noption__lopfile=0\noption__lbpfile=20000\noption__lcpfile=30\n",
@@ -160,10 +162,10 @@ TEST(ArgumentVector, BrowseDatabase) {
   ShellSettings settings = settings_of(
       "[OPTIONS]\noption_CALL=1\noption_I=1\noption_I8P3=1\noption__font=c.txt\noption_T=4\n"
       "[OPTION -I]\n1=inc\n[FILES]\n1=a.f\n");
-  EXPECT_EQ(build_browse_vector("db/proj", {"trgwin", "-Iextra", "-u", "", "-I8.3"},
-                                settings.options),
-            (Strings{"vavuvo.exe", "-gdb/proj", "-N", "-I", "-Iinc", "-I8.3", "-font@c.txt",
-                     "-Iextra", "-I8.3"}));
+  EXPECT_EQ(
+      build_browse_vector("db/proj", {"trgwin", "-Iextra", "-u", "", "-I8.3"}, settings.options),
+      (Strings{"vavuvo.exe", "-gdb/proj", "-N", "-I", "-Iinc", "-I8.3", "-font@c.txt", "-Iextra",
+               "-I8.3"}));
 }
 
 TEST(ArgumentVector, ShowOptionsText) {
@@ -244,8 +246,8 @@ TEST(FileFilters, DatabaseBaseName) {
       {"C:\\DB\\PROJFN.DBF", "C:\\DB\\PROJ"},
       {"/home/a/db/KMBFI.dbf", "/home/a/db/KMB"},
       {"KMBFN.DBF", "KMB"},
-      {"FN.DBF", "FN.DBF"},         // "dbf" before position 5
-      {"proj/KMB", "proj/KMB"},     // no table file
+      {"FN.DBF", "FN.DBF"},                        // "dbf" before position 5
+      {"proj/KMB", "proj/KMB"},                    // no table file
       {"dbfiles/KMBFN.DBF", "dbfiles/KMBFN.DBF"},  // the first "dbf" decides
   };
   for (const Case& c : kCases) {

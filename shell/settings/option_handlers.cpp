@@ -10,7 +10,8 @@ namespace {
 
 std::string capitalised(std::string_view text) {
   std::string out(text);
-  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
+    out[0] = static_cast<char>(out[0] - 'a' + 'A');
   return out;
 }
 
@@ -110,7 +111,8 @@ std::string editor_title(const OptionEntry& entry, std::string_view fallback) {
 
 bool SwitchHandler::edit(const OptionEntry& entry, OptionEditors& editors) {
   std::string caption = editor_title(entry, entry.option_text) + "?";
-  switch (editors.ask_switch(caption, on_ ? "Current selection is YES" : "Current selection is NO")) {
+  switch (
+      editors.ask_switch(caption, on_ ? "Current selection is YES" : "Current selection is NO")) {
     case SwitchAnswer::yes:
       on_ = true;
       return true;
@@ -392,9 +394,8 @@ bool LimitsHandler::edit(const OptionEntry& entry, OptionEditors& editors) {
   OptionForm form = form_for(entry);
   form.title = "Metrics Limits";
   for (std::size_t i = 0; i < kCount; ++i) {
-    FormField field =
-        text_field(kLimits[i].key, kLimits[i].label,
-                   limits_[i] == kUnset ? std::string() : std::to_string(limits_[i]));
+    FormField field = text_field(kLimits[i].key, kLimits[i].label,
+                                 limits_[i] == kUnset ? std::string() : std::to_string(limits_[i]));
     field.type = FormField::Type::optional_number;
     field.maximum = kLimits[i].maximum;
     form.fields.push_back(std::move(field));
@@ -439,8 +440,10 @@ constexpr std::string_view kCommandKey = "option_external_sourceview_application
 bool SourceViewHandler::edit(const OptionEntry& entry, OptionEditors& editors) {
   OptionForm form = form_for(entry, "Source View Options");
   form.fields.push_back(check_field(kColourKey, "Colour the source text", values_.colour));
-  form.fields.push_back(check_field(kCourierKey, "Fixed-pitch (Courier) font", values_.courier_font));
-  form.fields.push_back(check_field(kExternalKey, "Use the external source viewer", values_.external));
+  form.fields.push_back(
+      check_field(kCourierKey, "Fixed-pitch (Courier) font", values_.courier_font));
+  form.fields.push_back(
+      check_field(kExternalKey, "Use the external source viewer", values_.external));
   form.fields.push_back(check_field(kAtLineKey, "The external viewer is an editor shown the line",
                                     values_.external_at_line));
   form.fields.push_back(

@@ -6,6 +6,7 @@
 // table (option_table.cpp) gives each its option letters, keys and texts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,22 +17,20 @@
 
 namespace trg::shell {
 
-// The operation codes of the handler protocol, as the settings code names them.
-enum class HandlerCode : unsigned { clear = 1, edit = 2, read = 4, write = 8, append = 16 };
-
+// The handler protocol: clear, edit, read, write, append.
 class OptionHandler {
  public:
   virtual ~OptionHandler() = default;
-  // Code 1: every value back to its default.
+  // Clear: every value back to its default.
   virtual void clear() = 0;
-  // Code 2: shows the editor of `entry` (the entry that owns the handler). The
+  // Edit: shows the editor of `entry` (the entry that owns the handler). The
   // values change only when the user confirms; returns true then.
   virtual bool edit(const OptionEntry& entry, OptionEditors& editors) = 0;
-  // Code 4: every value from the settings file; missing or bad keys give defaults.
+  // Read: every value from the settings file; missing or bad keys give defaults.
   virtual void read(SettingsReader& in) = 0;
-  // Code 8: every value to the settings file.
+  // Write: every value to the settings file.
   virtual void write(SettingsWriter& out) const = 0;
-  // Code 16: the entry's arguments, when it is set.
+  // Append: the entry's arguments, when it is set.
   virtual void append(std::vector<std::string>& arguments) const = 0;
 };
 
@@ -67,7 +66,10 @@ class SuffixSwitchHandler final : public OptionHandler {
     std::string_view label;    // the editor's text for it
   };
   SuffixSwitchHandler(std::string_view letters, std::string_view key, std::vector<Suffix> suffixes)
-      : letters_(letters), key_(key), suffixes_(std::move(suffixes)), suffix_on_(suffixes_.size()) {}
+      : letters_(letters),
+        key_(key),
+        suffixes_(std::move(suffixes)),
+        suffix_on_(suffixes_.size()) {}
   void clear() override;
   bool edit(const OptionEntry& entry, OptionEditors& editors) override;
   void read(SettingsReader& in) override;

@@ -34,16 +34,16 @@ class OptionSettings {
   const OptionHandler& handler(const OptionEntry& entry) const;
   const OptionEntry& owner(const OptionEntry& entry) const;
 
-  // Code 1 on every handler: every value back to its default.
+  // Clears every handler: every value back to its default.
   void clear();
-  // Code 2 on `entry`'s handler. True when the user confirmed (the values may
+  // Edits through `entry`'s handler. True when the user confirmed (the values may
   // have changed); Cancel keeps them.
   bool edit(const OptionEntry& entry, OptionEditors& editors);
-  // Code 4 on every handler, in table order.
+  // Every handler reads, in table order.
   void read(SettingsReader& in);
-  // Deletes section OPTIONS, then code 8 on every handler, in table order.
+  // Deletes section OPTIONS, then every handler writes, in table order.
   void write(Profile& profile) const;
-  // Code 16 on every handler, in table order.
+  // Every handler appends, in table order.
   void append(std::vector<std::string>& arguments) const;
   // What `entry`'s handler appends (for a dialog that shows the settings).
   std::vector<std::string> arguments_of(const OptionEntry& entry) const;

@@ -66,7 +66,9 @@ Handler list(std::string_view letters, std::string_view section) {
 // kinds are described at their handler classes.
 const OptionEntry kTable[] = {
     {"-C[s]", "list of files with contents tables", "OPTION_CS", kF, true,
-     [] { return suffixes("-C", "option_C", {{"s", "option_C_s", "s: sort by line numbers"}}); }},
+     [] {
+       return suffixes("-C", "option_C", {{"s", "option_C_s", "s: sort by line numbers"}});
+     }},
     {"-CALL", "recognise and display only subroutine CALLs", "", kF, true,
      [] { return switch_("-CALL", "option_CALL"); }},
     {"-COMMON", "recognise and display COMMON block names", "", kF, true,
@@ -147,7 +149,9 @@ const OptionEntry kTable[] = {
     {"-TAGS[x]", "generate TAGS file", "OPTION_TAGS", kF, true,
      [] { return graph("-TAGS", "option_TAGS", "option_TAGS_name"); }},
     {"-Tn", "set tabulator size", "OPTION_T", kF, true,
-     [] { return number("-T", "", "option_T", {8, 1, 99}, true, "Tabulator size (n)"); }},
+     [] {
+       return number("-T", "", "option_T", {8, 1, 99}, true, "Tabulator size (n)");
+     }},
     {"-USYSCMT", "handle UNISYS inline comment @...", "", kF, true,
      [] { return switch_("-USYSCMT", "option_USYSCMT"); }},
     {"-VCG[x]", "generate VCG-output file", "OPTION_VCG", kF, true,
@@ -155,9 +159,13 @@ const OptionEntry kTable[] = {
     {"-VCG+", "include item location in VCG-output", "", kF, true,
      [] { return switch_("-VCG+", "option_VCG_LOC"); }},
     {"-Wlevel", "set error message and warning level", "OPTION_W", kF, true,
-     [] { return number("-W", "", "option_W", {4, 0, 4}, false, "Warning level (0...4)"); }},
+     [] {
+       return number("-W", "", "option_W", {4, 0, 4}, false, "Warning level (0...4)");
+     }},
     {"-Z[s]", "list callers/members for each item", "OPTION_ZS", kF, true,
-     [] { return suffixes("-Z", "option_Z", {{"s", "option_Z_s", "s: sort by number of calls"}}); }},
+     [] {
+       return suffixes("-Z", "option_Z", {{"s", "option_Z_s", "s: sort by number of calls"}});
+     }},
     {"-a", "list all items", "", kF, true, [] { return switch_("-a", "option__a"); }},
     {"-asmb[..]", "keyword for asm procedure begin", "OPTION__ASMB", kF, true,
      [] { return list("-asmb", "OPTION -asmb"); }},
@@ -168,7 +176,9 @@ const OptionEntry kTable[] = {
     {"-b", "handle backslash in character constant", "", kF, true,
      [] { return switch_("-b", "option__b"); }},
     {"-c[s]", "number of calls to each item", "OPTION__CS", kF, true,
-     [] { return suffixes("-c", "option__c", {{"s", "option__c_s", "s: sort by number of calls"}}); }},
+     [] {
+       return suffixes("-c", "option__c", {{"s", "option__c_s", "s: sort by number of calls"}});
+     }},
     {"-charwarn", "warning if illegal characters are found in the source code", "", kF, true,
      [] { return switch_("-charwarn", "option__charwarn"); }},
     {"-cmdline", "print command line information to output file", "", kF, true,
@@ -191,7 +201,8 @@ const OptionEntry kTable[] = {
        separator.max_length = 1;
        return value_switch("-e", "option__e", separator);
      }},
-    {"-f", "display results in short form", "", kF, true, [] { return switch_("-f", "option__f"); }},
+    {"-f", "display results in short form", "", kF, true,
+     [] { return switch_("-f", "option__f"); }},
     {"-filetree", "display include file hierarchy tree for every source file", "", kF, true,
      [] { return switch_("-filetree", "option__filetree"); }},
     {"-font@file", "specifies file with source view font color description", "", kF, true,
@@ -214,11 +225,15 @@ const OptionEntry kTable[] = {
      }},
     {"-lbpfile#", "limit for bytes per file", "OPTION__LIMITS", kF, true,
      []() -> Handler { return std::make_unique<LimitsHandler>(); }},
-    {"-lcpfile#", "limit for comment portion per file", "OPTION__LIMITS", kF, true, ServedBy{"-lbpfile#"}},
-    {"-lcpfunc#", "limit for control statements per function", "OPTION__LIMITS", kF, true, ServedBy{"-lbpfile#"}},
-    {"-lfpfile#", "limit for functions per file", "OPTION__LIMITS", kF, true, ServedBy{"-lbpfile#"}},
+    {"-lcpfile#", "limit for comment portion per file", "OPTION__LIMITS", kF, true,
+     ServedBy{"-lbpfile#"}},
+    {"-lcpfunc#", "limit for control statements per function", "OPTION__LIMITS", kF, true,
+     ServedBy{"-lbpfile#"}},
+    {"-lfpfile#", "limit for functions per file", "OPTION__LIMITS", kF, true,
+     ServedBy{"-lbpfile#"}},
     {"-llpfile#", "limit for lines per file", "OPTION__LIMITS", kF, true, ServedBy{"-lbpfile#"}},
-    {"-llpfunc#", "limit for lines per function", "OPTION__LIMITS", kF, true, ServedBy{"-lbpfile#"}},
+    {"-llpfunc#", "limit for lines per function", "OPTION__LIMITS", kF, true,
+     ServedBy{"-lbpfile#"}},
     {"-lopfile#", "limit for LOC per file", "OPTION__LIMITS", kF, true, ServedBy{"-lbpfile#"}},
     {"-m[name]", "define start item", "OPTION__M", kF, true,
      [] {
@@ -261,12 +276,15 @@ const OptionEntry kTable[] = {
     // Reached through commands of their own (Manual Input, Source View Options,
     // Source Code Viewer Help Files), not through the options dialog.
     {"manual_input", "", "OPTION__MANUAL", kF, false,
-     []() -> Handler { return std::make_unique<ListHandler>("", "MANUAL INPUT", true, "Manual Input"); }},
+     []() -> Handler {
+       return std::make_unique<ListHandler>("", "MANUAL INPUT", true, "Manual Input");
+     }},
     {"external_view", "", "OPTION_EXTERNALSOURCEVIEW", kF, false,
      []() -> Handler { return std::make_unique<SourceViewHandler>(); }},
     {"helpfiles", "", "", kF, false,
      []() -> Handler {
-       return std::make_unique<ListHandler>("", "Helpfiles", false, "Source Code Viewer Help Files");
+       return std::make_unique<ListHandler>("", "Helpfiles", false,
+                                            "Source Code Viewer Help Files");
      }},
 };
 

@@ -62,7 +62,8 @@ Profile Profile::parse(std::string_view text, std::vector<ProfileLineProblem>* p
     if (line.front() == '[') {
       std::size_t close = line.find(']');
       if (close != std::string_view::npos) {
-        profile.sections_.push_back(Section{std::string(trim_blanks(line.substr(1, close - 1))), {}});
+        profile.sections_.push_back(
+            Section{std::string(trim_blanks(line.substr(1, close - 1))), {}});
         continue;
       }
     } else if (line.front() == ';' || line.front() == '#') {
@@ -71,8 +72,8 @@ Profile Profile::parse(std::string_view text, std::vector<ProfileLineProblem>* p
     } else if (std::size_t equals = line.find('='); equals != std::string_view::npos) {
       std::string_view key = trim_blanks(line.substr(0, equals));
       if (!key.empty() && !profile.sections_.empty()) {
-        lines.push_back(
-            Line{Line::Kind::entry, std::string(key), std::string(trim_blanks(line.substr(equals + 1)))});
+        lines.push_back(Line{Line::Kind::entry, std::string(key),
+                             std::string(trim_blanks(line.substr(equals + 1)))});
         continue;
       }
     }
@@ -152,8 +153,7 @@ Profile::Lookup Profile::get_string(std::string_view section, std::string_view k
   return cut.size() == line->text.size() ? Lookup::found : Lookup::too_long;
 }
 
-Profile::Number Profile::get_int(std::string_view section, std::string_view key,
-                                 int* value) const {
+Profile::Number Profile::get_int(std::string_view section, std::string_view key, int* value) const {
   const Line* line = find_entry(section, key);
   if (line == nullptr) return Number::missing;
   std::string_view text = line->text;

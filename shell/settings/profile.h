@@ -32,8 +32,7 @@ class Profile {
 
   // Reads the file at `path`. Returns false and sets *error_number (ENOENT for a
   // missing file) when it cannot be read; *this is then left empty.
-  bool load(const std::string& path, int* error_number,
-            std::vector<ProfileLineProblem>* problems);
+  bool load(const std::string& path, int* error_number, std::vector<ProfileLineProblem>* problems);
 
   // Replaces the file at `path` with text(): written beside it under a temporary
   // name and renamed into place, so that a failed write (a full disk) leaves the

@@ -96,13 +96,13 @@ TEST(Profile, IntegerKeys) {
     int value;
   };
   const Case kCases[] = {
-      {"12", Profile::Number::found, 12},       {"-3", Profile::Number::found, -3},
-      {"+7", Profile::Number::found, 7},        {"  9  ", Profile::Number::found, 9},
-      {"0", Profile::Number::found, 0},         {"2147483647", Profile::Number::found, 2147483647},
-      {"", Profile::Number::malformed, 0},      {"12abc", Profile::Number::malformed, 0},
-      {"abc", Profile::Number::malformed, 0},   {"1 2", Profile::Number::malformed, 0},
-      {"+-1", Profile::Number::malformed, 0},   {"-", Profile::Number::malformed, 0},
-      {"0x10", Profile::Number::malformed, 0},  {"2147483648", Profile::Number::malformed, 0},
+      {"12", Profile::Number::found, 12},      {"-3", Profile::Number::found, -3},
+      {"+7", Profile::Number::found, 7},       {"  9  ", Profile::Number::found, 9},
+      {"0", Profile::Number::found, 0},        {"2147483647", Profile::Number::found, 2147483647},
+      {"", Profile::Number::malformed, 0},     {"12abc", Profile::Number::malformed, 0},
+      {"abc", Profile::Number::malformed, 0},  {"1 2", Profile::Number::malformed, 0},
+      {"+-1", Profile::Number::malformed, 0},  {"-", Profile::Number::malformed, 0},
+      {"0x10", Profile::Number::malformed, 0}, {"2147483648", Profile::Number::malformed, 0},
       {"1.5", Profile::Number::malformed, 0},
   };
   for (const Case& c : kCases) {

@@ -54,7 +54,8 @@ void SelectionLists::clear() {
 }
 
 void SelectionLists::read(SettingsReader& in) {
-  for (std::size_t i = 0; i < kSelectionCount; ++i) add_missing(lists_[i], in.list(kLists[i].section));
+  for (std::size_t i = 0; i < kSelectionCount; ++i)
+    add_missing(lists_[i], in.list(kLists[i].section));
 }
 
 void SelectionLists::write(SettingsWriter& out) const {

@@ -50,8 +50,8 @@ bool write_settings_file(const std::string& path, const ShellSettings& settings,
   out.flag(kMessageKey, settings.message_display);
   out.text(kWorkingDirectoryKey, settings.working_directory);
   if (!profile.save(path, &error)) {
-    messages.show("settings file '" + path + "' cannot be written: " +
-                  platform::error_text(error) + " - the previous file is kept\n");
+    messages.show("settings file '" + path + "' cannot be written: " + platform::error_text(error) +
+                  " - the previous file is kept\n");
     return false;
   }
   return true;

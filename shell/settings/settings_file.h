@@ -18,8 +18,8 @@ namespace trg::shell {
 struct ShellSettings {
   SelectionLists lists;
   OptionSettings options;
-  bool progress_display = true;  // key "outputflag"
-  bool message_display = true;   // key "messageflag"
+  bool progress_display = true;   // key "outputflag"
+  bool message_display = true;    // key "messageflag"
   std::string working_directory;  // key "working_directory"; empty: none
 };
 

@@ -19,6 +19,13 @@ using trg::testing::CollectedMessages;
 using trg::testing::read_file;
 using trg::testing::TempDir;
 
+// The lines, each ended by a line feed.
+std::string joined(const Strings& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 Strings vector_of(const ShellSettings& settings) {
   return build_argument_vector({"trgwin"}, settings.options, settings.lists);
 }
@@ -27,35 +34,36 @@ Strings vector_of(const ShellSettings& settings) {
 // one is read, lists end at their first missing or empty key and skip an entry
 // too long.
 TEST(SettingsFile, CorruptFile) {
+  const Strings lines = {
+      "[FILES]",
+      "1=a.f",
+      "2=b.f",
+      "4=d.f",
+      "[OPTIONS]",
+      "option_CALL=1",
+      "option_COMMON=2",
+      "this line is garbage",
+      "option_T=abc",
+      "option_W=9",
+      "option__q_n=0",
+      "option_J=" + std::string(261, 'j'),
+      "option__e=1",
+      "option__e_char=;;",
+      "option_DOT=1",
+      "option_DOT_name=calls.dot",
+      "option__lbpfile=-5",
+      "option__lcpfile=50",
+      "outputflag=0",
+      "messageflag=x",
+      "[OPTION -D]",
+      "1=A=B",
+      "2=" + std::string(261, 'y'),
+      "3=C=D",
+      "4=",
+      "5=E=F",
+  };
   TempDir dir;
-  const std::string path = dir.write(
-      "bad.ini",
-      "[FILES]\n"
-      "1=a.f\n"
-      "2=b.f\n"
-      "4=d.f\n"
-      "[OPTIONS]\n"
-      "option_CALL=1\n"
-      "option_COMMON=2\n"
-      "this line is garbage\n"
-      "option_T=abc\n"
-      "option_W=9\n"
-      "option__q_n=0\n"
-      "option_J=" + std::string(261, 'j') + "\n"
-      "option__e=1\n"
-      "option__e_char=;;\n"
-      "option_DOT=1\n"
-      "option_DOT_name=calls.dot\n"
-      "option__lbpfile=-5\n"
-      "option__lcpfile=50\n"
-      "outputflag=0\n"
-      "messageflag=x\n"
-      "[OPTION -D]\n"
-      "1=A=B\n"
-      "2=" + std::string(261, 'y') + "\n"
-      "3=C=D\n"
-      "4=\n"
-      "5=E=F\n");
+  const std::string path = dir.write("bad.ini", joined(lines));
   ShellSettings settings;
   CollectedMessages messages;
   EXPECT_TRUE(read_settings_file(path, settings, messages));
@@ -65,24 +73,24 @@ TEST(SettingsFile, CorruptFile) {
   EXPECT_TRUE(settings.message_display);
 
   const std::string file = "settings file '" + path + "'";
-  const std::string options = file + ", section [OPTIONS], key ";
-  EXPECT_EQ(messages.text(),
-            file + ", line 8: 'this line is garbage' is neither a section, a key nor a comment"
-                   " - ignored\n" +
-                options + "option_COMMON: '2' is neither 0 nor 1 - the default is used\n" + file +
-                ", section [OPTION -D], key 2: the value is longer than 260 characters"
-                " - the entry is skipped\n" +
-                options +
-                "option_J: the value is longer than 260 characters - the default is used\n" +
-                options + "option_T: 'abc' is not a number from 1 to 99 - the default is used\n" +
-                options + "option_W: '9' is not a number from 0 to 4 - the default is used\n" +
-                options +
-                "option__e_char: the value is longer than 1 character - the default is used\n" +
-                options +
-                "option__lbpfile: '-5' is not a number from 0 to 999999999"
-                " - the default is used\n" +
-                options + "option__q_n: '0' is not a number from 1 to 200 - the default is used\n" +
-                options + "messageflag: 'x' is neither 0 nor 1 - the default is used\n");
+  const std::string key = file + ", section [OPTIONS], key ";
+  const std::string used = " - the default is used";
+  EXPECT_EQ(
+      messages.text(),
+      joined({
+          file + ", line 8: 'this line is garbage' is neither a section, a key nor a comment" +
+              " - ignored",
+          key + "option_COMMON: '2' is neither 0 nor 1" + used,
+          file + ", section [OPTION -D], key 2: the value is longer than 260 characters" +
+              " - the entry is skipped",
+          key + "option_J: the value is longer than 260 characters" + used,
+          key + "option_T: 'abc' is not a number from 1 to 99" + used,
+          key + "option_W: '9' is not a number from 0 to 4" + used,
+          key + "option__e_char: the value is longer than 1 character" + used,
+          key + "option__lbpfile: '-5' is not a number from 0 to 999999999" + used,
+          key + "option__q_n: '0' is not a number from 1 to 200" + used,
+          key + "messageflag: 'x' is neither 0 nor 1" + used,
+      }));
 }
 
 // Reading replaces every option, so a file without section OPTIONS leaves them
@@ -118,7 +126,8 @@ TEST(SettingsFile, MissingOrUnreadable) {
        "settings file '" + absent +
            "' cannot be read: No such file or directory - the defaults are used\n"},
       {"a directory", dir.path(), MissingFile::silent,
-       "settings file '" + dir.path() + "' cannot be read: Is a directory - the defaults are used\n"},
+       "settings file '" + dir.path() +
+           "' cannot be read: Is a directory - the defaults are used\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -137,25 +146,26 @@ TEST(SettingsFile, MissingOrUnreadable) {
 // only for a list with entries.
 TEST(SettingsFile, WritingKeepsOtherSections) {
   TempDir dir;
-  const std::string path = dir.write(
-      "TRGWIN.INI",
-      "; my settings\n"
-      "[OPTIONS]\noption_CALL=1\n"
-      "[FILES]\n1=old.f\n"
-      "[Recent]\n1=x.ini\n"
-      "[OPTION -D]\n1=OLD=X\n");
+  const std::string path = dir.write("TRGWIN.INI",
+                                     "; my settings\n"
+                                     "[OPTIONS]\noption_CALL=1\n"
+                                     "[FILES]\n1=old.f\n"
+                                     "[Recent]\n1=x.ini\n"
+                                     "[OPTION -D]\n1=OLD=X\n");
   ShellSettings settings;
   settings.lists.add(Selection::source_files, "a.f");
   settings.lists.add(Selection::list_files, "files.src");
   CollectedMessages messages;
   ASSERT_TRUE(write_settings_file(path, settings, messages));
   const std::string text = read_file(path);
-  EXPECT_TRUE(text.starts_with("; my settings\n\n[Recent]\n1=x.ini\n\n[FILES]\n1=a.f\n\n"
-                               "[FILELIST FILES]\n1=files.src\n\n[OPTIONS]\noption_C=0\n"))
+  EXPECT_TRUE(
+      text.starts_with("; my settings\n\n[Recent]\n1=x.ini\n\n[FILES]\n1=a.f\n\n"
+                       "[FILELIST FILES]\n1=files.src\n\n[OPTIONS]\noption_C=0\n"))
       << text;
   EXPECT_EQ(text.find("OPTION -D"), std::string::npos);
-  EXPECT_TRUE(text.ends_with("option_external_sourceview_application=\n"
-                             "outputflag=1\nmessageflag=1\nworking_directory=\n"))
+  EXPECT_TRUE(
+      text.ends_with("option_external_sourceview_application=\n"
+                     "outputflag=1\nmessageflag=1\nworking_directory=\n"))
       << text;
   EXPECT_EQ(messages.text(), "");
 }
@@ -167,15 +177,17 @@ TEST(SettingsFile, FailedWritesKeepThePreviousFile) {
   const std::string old_text = "[OPTIONS]\noption_CALL=1\n";
   const std::string path = dir.write("TRGWIN.INI", old_text);
   ShellSettings settings;
-  for (int i = 0; i < 200; ++i) settings.lists.add(Selection::source_files, std::string(100, 'f') + std::to_string(i));
+  for (int i = 0; i < 200; ++i)
+    settings.lists.add(Selection::source_files, std::string(100, 'f') + std::to_string(i));
   CollectedMessages messages;
   {
     trg::testing::FileSizeLimit limit(2048);
     EXPECT_FALSE(write_settings_file(path, settings, messages));
   }
   EXPECT_EQ(read_file(path), old_text);
-  EXPECT_EQ(messages.text(), "settings file '" + path +
-                                 "' cannot be written: File too large - the previous file is kept\n");
+  EXPECT_EQ(messages.text(),
+            "settings file '" + path +
+                "' cannot be written: File too large - the previous file is kept\n");
 
   const std::string fifo = dir / "fifo.ini";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

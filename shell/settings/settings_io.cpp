@@ -73,8 +73,8 @@ int SettingsReader::optional_number(std::string_view key, int unset, int minimum
   if (number == Profile::Number::found && value >= minimum && value <= maximum) return value;
   std::string raw;
   profile_.get_string(kOptionsSection, key, &raw);
-  report_bad_value(key, quoted(raw) + " is not a number from " + std::to_string(minimum) +
-                            " to " + std::to_string(maximum));
+  report_bad_value(key, quoted(raw) + " is not a number from " + std::to_string(minimum) + " to " +
+                            std::to_string(maximum));
   return unset;
 }
 
