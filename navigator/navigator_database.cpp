@@ -1,6 +1,7 @@
 // Opening the navigator's tables, field searches and record lookups.
 #include "navigator/navigator_database.h"
 
+#include <cassert>
 #include <limits>
 
 #include "database/database_table.h"
@@ -38,8 +39,8 @@ std::string navigator_base_name(std::string_view base_name) {
 }
 
 std::unique_ptr<NavigatorDatabase> NavigatorDatabase::open(std::string_view base_name,
-                                                           dbf::DbfMessageSink& sink,
-                                                           bool* locked) {
+                                                           dbf::DbfMessageSink& sink, bool* locked,
+                                                           IncludeTable includes) {
   const std::string base = navigator_base_name(base_name);
   std::unique_ptr<NavigatorDatabase> db(new NavigatorDatabase());
   if (locked != nullptr) *locked = false;
@@ -59,10 +60,16 @@ std::unique_ptr<NavigatorDatabase> NavigatorDatabase::open(std::string_view base
       {dbf::TableKind::relations, &db->relations_},
       {dbf::TableKind::files, &db->files_},
       {dbf::TableKind::types, &db->types_},
+      {dbf::TableKind::includes, &db->includes_},
   };
   for (const auto& entry : order) {
+    if (entry.kind == dbf::TableKind::includes && includes == IncludeTable::skip) break;
     *entry.slot = dbf::open_database_table(entry.kind, base, sink);
     if (*entry.slot == nullptr) return nullptr;
+    // Taken under the lock, so that the key is that of the file just opened.
+    platform::FileKey key;
+    if (!platform::file_key((*entry.slot)->path(), &key)) key = {};
+    db->file_keys_.push_back(key);
   }
   return db;
 }
@@ -77,6 +84,9 @@ dbf::DbfTable& NavigatorDatabase::table(NavTable which) const {
       return *relations_;
     case NavTable::files:
       return *files_;
+    case NavTable::includes:
+      assert(includes_ != nullptr);
+      return *includes_;
     case NavTable::types:
       break;
   }
@@ -204,6 +214,16 @@ FileRecord NavigatorDatabase::loaded_file(std::uint32_t number) {
   return r;
 }
 
+IncludeRecord NavigatorDatabase::loaded_include(std::uint32_t number) {
+  constexpr NavTable kIncludes = NavTable::includes;
+  IncludeRecord r;
+  r.number = number;
+  r.source = u32_field(kIncludes, "ID_SRC");
+  r.included = u32_field(kIncludes, "ID_INCSRC");
+  r.parent = u32_field(kIncludes, "PREV");
+  return r;
+}
+
 std::optional<ItemRecord> NavigatorDatabase::item(std::uint32_t number) {
   if (!load(NavTable::items, number)) return std::nullopt;
   return loaded_item(number);
@@ -222,6 +242,16 @@ std::optional<RelationRecord> NavigatorDatabase::relation(std::uint32_t number) 
 std::optional<FileRecord> NavigatorDatabase::file(std::uint32_t number) {
   if (!load(NavTable::files, number)) return std::nullopt;
   return loaded_file(number);
+}
+
+std::optional<std::string> NavigatorDatabase::type(std::uint32_t number) {
+  if (!load(NavTable::types, number)) return std::nullopt;
+  return text_field(NavTable::types, "NAME");
+}
+
+std::optional<IncludeRecord> NavigatorDatabase::include(std::uint32_t number) {
+  if (!load(NavTable::includes, number)) return std::nullopt;
+  return loaded_include(number);
 }
 
 ItemRecord NavigatorDatabase::item(const Reference& reference) {
