@@ -27,8 +27,9 @@ class GraphPrinter {
     }
     if (answer.groups.empty()) {
       if (!options_.batch && request.query == GraphQuery::paths) {
+        const std::uint32_t calls = request.max_length;
         output_.write("no call path from " + request.from + " to " + request.to + " within " +
-                      std::to_string(request.max_length) + " calls\n");
+                      std::to_string(calls) + (calls == 1 ? " call\n" : " calls\n"));
       }
       return;
     }

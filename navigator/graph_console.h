@@ -12,8 +12,8 @@
 //               -b: "<name>\t<place>".
 //
 // Messages (never in batch mode): "'%s' not found", "no call path from %s to %s
-// within %u calls", "no main program found - name a start item: -UNREACHED=name",
-// "no COMMON blocks in the database - analyse with -COMMON".
+// within %u calls" ("call" for 1), "no main program found - name a start item:
+// -UNREACHED=name", "no COMMON blocks in the database - analyse with -COMMON".
 #pragma once
 
 #include "navigator/call_graph.h"

@@ -192,6 +192,26 @@ std::string base_for(std::string_view database) {
   return *base;
 }
 
+GraphQuery graph_query_of(LibraryGraphQuery query) {
+  switch (query) {
+    case LibraryGraphQuery::first_path:
+    case LibraryGraphQuery::next_path:
+    case LibraryGraphQuery::next_path_step:
+      return GraphQuery::paths;
+    case LibraryGraphQuery::first_cycle:
+    case LibraryGraphQuery::next_cycle:
+    case LibraryGraphQuery::next_cycle_member:
+      return GraphQuery::cycles;
+    case LibraryGraphQuery::first_unreached:
+    case LibraryGraphQuery::next_unreached:
+      return GraphQuery::unreached;
+    case LibraryGraphQuery::first_impact:
+    case LibraryGraphQuery::next_impact:
+      break;
+  }
+  return GraphQuery::impact;
+}
+
 GraphPosition& position_of(LibraryGraphQuery query, SteppingState& state) {
   switch (query) {
     case LibraryGraphQuery::first_path:
@@ -294,9 +314,11 @@ int run_library_query(LibraryQuery query, std::string_view database, std::string
 int run_library_graph_query(LibraryGraphQuery query, std::string_view database,
                             const GraphRequest& request, GraphCache& cache, SteppingState& state,
                             LibraryAnswer& answer) {
+  GraphRequest asked = request;
+  asked.query = graph_query_of(query);
   const GraphAnswer* found = nullptr;
   try {
-    found = cache.answer(base_for(database), request);
+    found = cache.answer(base_for(database), asked);
   } catch (const DamagedDatabase&) {
     cache.clear();
     return kNotFound;

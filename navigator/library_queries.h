@@ -114,8 +114,9 @@ std::optional<std::string> library_base_name(std::string_view database);
 int run_library_query(LibraryQuery query, std::string_view database, std::string_view name,
                       SteppingState& state, LibraryAnswer& answer);
 
-// Steps through the answer to `request` over the database `database` (named as
-// for run_library_query). Returns kLibraryFound with the name, the location
+// Steps through the answer to `request` (asked as the query `query` is: its own
+// `query` field does not count) over the database `database` (named as for
+// run_library_query). Returns kLibraryFound with the name, the location
 // ("path line"; "" for a place in no source file) and for the impact query the
 // reason filled, or kLibraryNotFound when the names are not in the database, the
 // answer has no such step, or the database cannot be opened or is damaged. The
