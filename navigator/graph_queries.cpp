@@ -24,18 +24,40 @@ struct ShorterFirst {
   }
 };
 
-// The searches of Yen's method: the best way on from a spur unit, avoiding the
-// units of the root path and some calls of the spur unit. Arrays are sized once;
-// marks of an earlier root or search are told apart by generation numbers.
+// The searches of Yen's method: the best way on from a spur unit to the target
+// that avoids the units of the root path and some calls of the spur unit. The
+// distances to the target in the whole graph bound each search from below, so
+// it goes straight down where the root is not in the way and widens only where
+// it is: a depth-first search in call order for ways of at most d calls, d
+// growing from the bound, that remembers for each unit the largest number of
+// calls within which it cannot reach the target.
 class PathSearch {
  public:
-  PathSearch(const CallGraph& graph, UnitId to)
+  PathSearch(const CallGraph& graph, UnitId to, std::uint32_t max_length)
       : graph_(graph),
         to_(to),
-        distance_(graph.unit_count(), kUnknown),
-        distance_mark_(graph.unit_count(), 0),
+        lower_(graph.unit_count(), kUnknown),
         blocked_mark_(graph.unit_count(), 0),
-        wanted_mark_(graph.unit_count(), 0) {}
+        failed_mark_(graph.unit_count(), 0),
+        failed_within_(graph.unit_count(), 0),
+        failed_always_(graph.unit_count(), false) {
+    // Breadth-first along the callers: lower_[u] is the number of calls from u
+    // to its first arrival at the target, when that is at most max_length.
+    std::vector<UnitId> level = {to};
+    std::vector<UnitId> next;
+    lower_[to] = 0;
+    for (std::uint32_t d = 1; d <= max_length && !level.empty(); ++d) {
+      next.clear();
+      for (UnitId v : level) {
+        for (UnitId w : graph.callers_of(v)) {
+          if (lower_[w] != kUnknown) continue;
+          lower_[w] = d;
+          next.push_back(w);
+        }
+      }
+      level.swap(next);
+    }
+  }
 
   // Unblocks every unit; block() then adds the units of a root one by one.
   void next_root() { ++root_; }
@@ -46,90 +68,99 @@ class PathSearch {
   // of several, the one whose calls come first. nullopt when there is none.
   std::optional<CallPath> best_completion(UnitId spur, std::span<const std::uint32_t> excluded,
                                           std::uint32_t budget) {
-    if (budget == 0) return std::nullopt;
-    ++generation_;
+    ++generation_;  // what is remembered holds for one blocked set
+    std::uint32_t bound = kUnknown;
     const std::uint32_t first = graph_.first_call_index(spur);
     const std::span<const GraphCall> calls = graph_.calls_of(spur);
-    auto allowed = [&](std::uint32_t k) {
-      const std::uint32_t index = first + k;
-      if (std::find(excluded.begin(), excluded.end(), index) != excluded.end()) return false;
-      const UnitId target = calls[k].target;
-      return target == to_ || blocked_mark_[target] != root_;
-    };
-    bool any = false;
     for (std::uint32_t k = 0; k < calls.size(); ++k) {
-      if (!allowed(k)) continue;
-      if (calls[k].target == to_) return CallPath{first + k};
-      wanted_mark_[calls[k].target] = generation_;
-      any = true;
-    }
-    if (!any || budget == 1) return std::nullopt;
-    if (!distances_to_target(budget - 1)) return std::nullopt;
-    // The first allowed call into a unit nearest to the target, then downhill.
-    std::uint32_t best = kUnknown;
-    std::uint32_t chosen = 0;
-    for (std::uint32_t k = 0; k < calls.size(); ++k) {
-      if (!allowed(k)) continue;
-      const std::uint32_t d = distance(calls[k].target);
-      if (d < best) {
-        best = d;
-        chosen = first + k;
+      if (std::find(excluded.begin(), excluded.end(), first + k) != excluded.end()) continue;
+      const UnitId w = calls[k].target;
+      if (w == to_) {
+        bound = 1;
+      } else if (blocked_mark_[w] != root_ && lower_[w] != kUnknown) {
+        bound = std::min(bound, lower_[w] + 1);
       }
     }
-    CallPath path{chosen};
-    for (UnitId at = graph_.calls()[chosen].target; at != to_;) {
-      const std::uint32_t d = distance(at);
-      const std::uint32_t from = graph_.first_call_index(at);
-      const std::span<const GraphCall> on = graph_.calls_of(at);
-      std::uint32_t k = 0;
-      while (distance(on[k].target) != d - 1) ++k;
-      path.push_back(from + k);
-      at = on[k].target;
+    CallPath path;
+    for (std::uint32_t calls_at_most = bound; calls_at_most <= budget; ++calls_at_most) {
+      bool cut = false;
+      if (search(spur, excluded, calls_at_most, path, cut)) return path;
+      if (!cut) break;  // nothing was left out for want of calls: no way at all
     }
-    return path;
+    return std::nullopt;
   }
 
  private:
-  std::uint32_t distance(UnitId u) const {
-    if (u == to_) return 0;
-    return distance_mark_[u] == generation_ ? distance_[u] : kUnknown;
-  }
+  struct Frame {
+    UnitId unit;
+    std::uint32_t next;       // the next of its calls to try
+    std::uint32_t remaining;  // calls left from this unit
+    std::uint32_t via;        // the call that led here
+    bool cut;                 // a way was left out for want of calls
+  };
 
-  // Breadth-first from the target along the callers, through units that are not
-  // blocked, until a level holds one of the wanted units (true) or the search
-  // passes `limit` calls or runs out (false).
-  bool distances_to_target(std::uint32_t limit) {
-    frontier_.assign(1, to_);
-    for (std::uint32_t level = 1; level <= limit && !frontier_.empty(); ++level) {
-      next_.clear();
-      bool found = false;
-      for (UnitId v : frontier_) {
-        for (UnitId w : graph_.callers_of(v)) {
-          if (w == to_ || blocked_mark_[w] == root_ || distance_mark_[w] == generation_) {
-            continue;
-          }
-          distance_mark_[w] = generation_;
-          distance_[w] = level;
-          next_.push_back(w);
-          found = found || wanted_mark_[w] == generation_;
+  // One depth-first search for a way of at most `calls_at_most` calls. With no
+  // shorter way there, the first way found in call order is the one wanted.
+  // `cut` tells whether a longer bound could find more.
+  bool search(UnitId spur, std::span<const std::uint32_t> excluded, std::uint32_t calls_at_most,
+              CallPath& path, bool& cut) {
+    stack_.assign(1, Frame{spur, 0, calls_at_most, 0, false});
+    while (true) {
+      Frame& frame = stack_.back();
+      const std::uint32_t first = graph_.first_call_index(frame.unit);
+      const std::span<const GraphCall> calls = graph_.calls_of(frame.unit);
+      bool descend = false;
+      while (!descend && frame.next < calls.size()) {
+        const std::uint32_t k = frame.next++;
+        const std::uint32_t index = first + k;
+        if (stack_.size() == 1 &&
+            std::find(excluded.begin(), excluded.end(), index) != excluded.end()) {
+          continue;
         }
+        const UnitId w = calls[k].target;
+        if (w == to_) {
+          path.clear();
+          for (std::size_t j = 1; j < stack_.size(); ++j) path.push_back(stack_[j].via);
+          path.push_back(index);
+          return true;
+        }
+        if (blocked_mark_[w] == root_ || lower_[w] == kUnknown) continue;
+        if (lower_[w] + 1 > frame.remaining) {
+          frame.cut = true;
+          continue;
+        }
+        if (failed_mark_[w] == generation_ &&
+            (failed_always_[w] || failed_within_[w] >= frame.remaining - 1)) {
+          frame.cut = frame.cut || !failed_always_[w];
+          continue;
+        }
+        descend = true;
+        stack_.push_back(Frame{w, 0, frame.remaining - 1, index, false});  // `frame` dies here
       }
-      if (found) return true;
-      frontier_.swap(next_);
+      if (descend) continue;
+      const Frame done = stack_.back();
+      stack_.pop_back();
+      if (stack_.empty()) {
+        cut = done.cut;
+        return false;
+      }
+      failed_mark_[done.unit] = generation_;
+      failed_within_[done.unit] = done.remaining;
+      failed_always_[done.unit] = !done.cut;
+      stack_.back().cut = stack_.back().cut || done.cut;
     }
-    return false;
   }
 
   const CallGraph& graph_;
   const UnitId to_;
+  std::vector<std::uint32_t> lower_;
   std::uint32_t root_ = 1;
   std::uint32_t generation_ = 1;
-  std::vector<std::uint32_t> distance_;
-  std::vector<std::uint32_t> distance_mark_;
   std::vector<std::uint32_t> blocked_mark_;
-  std::vector<std::uint32_t> wanted_mark_;
-  std::vector<UnitId> frontier_;
-  std::vector<UnitId> next_;
+  std::vector<std::uint32_t> failed_mark_;
+  std::vector<std::uint32_t> failed_within_;
+  std::vector<bool> failed_always_;
+  std::vector<Frame> stack_;
 };
 
 // Sorts units by their names (the item table is in name order), dropping those
@@ -146,7 +177,9 @@ std::vector<CallPath> call_paths(const CallGraph& graph, UnitId from, UnitId to,
                                  std::uint32_t max_length, std::uint32_t max_count) {
   std::vector<CallPath> accepted;
   if (max_count == 0 || !graph.has_unit(from) || !graph.has_unit(to)) return accepted;
-  PathSearch search(graph, to);
+  // No path without a repeated unit is longer.
+  max_length = std::min(max_length, graph.unit_count());
+  PathSearch search(graph, to, max_length);
   search.next_root();
   search.block(from);
   std::optional<CallPath> first = search.best_completion(from, {}, max_length);

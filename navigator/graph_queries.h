@@ -22,8 +22,9 @@ using CallPath = std::vector<std::uint32_t>;
 // first call that differs decides), at most `max_count` of them. No unit occurs
 // twice in a path, except that a path from a unit to itself ends where it began
 // (a recursion through it); a path ends at its first arrival at `to`.
-// Found by Yen's method over breadth-first searches, so the work grows with the
-// number of paths asked for, never with the number of paths there are.
+// Found by Yen's method, so the work grows with the number of paths asked for,
+// never with the number of paths there are; each of its searches is bounded below
+// by the distances to `to`, taken once.
 std::vector<CallPath> call_paths(const CallGraph& graph, UnitId from, UnitId to,
                                  std::uint32_t max_length, std::uint32_t max_count);
 

@@ -254,9 +254,11 @@ TEST(GraphQueries, AChainOfAHundredThousandUnits) {
 class RandomGraph {
  public:
   explicit RandomGraph(std::mt19937& random) {
-    std::uniform_int_distribution<int> size(1, 8);
+    std::uniform_int_distribution<int> size(1, 12);
     n_ = size(random);
-    std::bernoulli_distribution edge(std::uniform_real_distribution<double>(0.05, 0.5)(random));
+    // About three calls per unit at most, so that the paths stay few enough to list.
+    std::bernoulli_distribution edge(
+        std::uniform_real_distribution<double>(0.05, std::min(0.5, 3.0 / n_))(random));
     std::bernoulli_distribution coin(0.5);
     for (int k = 0; k < n_; ++k) {
       const auto id = static_cast<UnitId>(k + 1);

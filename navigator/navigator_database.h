@@ -182,10 +182,33 @@ class NavigatorDatabase {
   bool load(NavTable which, std::uint32_t number);
   // Loads the record `reference` names, or throws.
   void follow(const Reference& reference, NavTable target);
-  // The number in field `field` of the loaded record of `which`, or throws.
-  std::int64_t number_field(NavTable which, std::string_view field);
-  std::uint32_t u32_field(NavTable which, std::string_view field);
-  std::string text_field(NavTable which, std::string_view field);
+
+  // Where a field lies in the records of an open table, found once: the lookups
+  // read every field of every record through one.
+  struct FieldSlot {
+    std::string_view name;  // as the table's descriptor has it
+    std::size_t offset = 0;
+    std::size_t width = 0;
+  };
+  // The slot of field `field` of `which`, or nullopt when the table has no such
+  // field of type `type`.
+  std::optional<FieldSlot> find_slot(NavTable which, std::string_view field, char type) const;
+  // The fields the lookups read; the structure check guarantees them.
+  void find_slots();
+  // The number in the field of the loaded record of `which`, or throws.
+  std::int64_t number_field(NavTable which, const FieldSlot& field);
+  std::uint32_t u32_field(NavTable which, const FieldSlot& field);
+  std::string text_field(NavTable which, const FieldSlot& field) const;
+
+  struct Slots {
+    FieldSlot item_name, item_definition, item_status;
+    FieldSlot definition_type, definition_file, definition_line;
+    FieldSlot relation_type, relation_definition, relation_target, relation_line;
+    FieldSlot file_drive, file_path, file_name, file_time, file_size;
+    FieldSlot type_name;
+    FieldSlot include_source, include_included, include_parent;
+  };
+  Slots slots_;
 
   ItemRecord loaded_item(std::uint32_t number);
   DefinitionRecord loaded_definition(std::uint32_t number);
