@@ -160,7 +160,8 @@ void CallGraph::link_entries() {
 }
 
 // Calls, grouped by caller in a stable counting sort; a caller's later calls of
-// a unit it already calls are dropped.
+// a unit it already calls are dropped, and so are calls from or to a unit that
+// only the pseudo item names, which no answer may show.
 void CallGraph::index_calls() {
   const std::size_t units = units_.size();
   call_begin_.assign(units + 1, 0);
@@ -184,7 +185,7 @@ void CallGraph::index_calls() {
     begin[u] = static_cast<std::uint32_t>(calls_.size());
     for (std::uint32_t k = call_begin_[u]; k < call_begin_[u + 1]; ++k) {
       const UnitId target = items_[grouped[k].item].unit;
-      if (seen_from[target] == u + 1) continue;
+      if (seen_from[target] == u + 1 || name_item_[u] == 0 || name_item_[target] == 0) continue;
       seen_from[target] = u + 1;
       calls_.push_back(GraphCall{target, grouped[k].item, grouped[k].line});
     }

@@ -72,7 +72,8 @@ class CallGraph {
   // index. An ENTRY name, which has a unit of its own, is made to call the unit
   // that holds its ENTRY statement (the last other unit defined before it in its
   // file), whose calls are those made from the ENTRY on: the call's item is that
-  // unit's name and its line the line of the ENTRY statement.
+  // unit's name and its line the line of the ENTRY statement. Units without a
+  // name (name_item() 0) neither call nor are called.
   void index();
 
   // Counts are one above the highest record number (numbers start at 1).

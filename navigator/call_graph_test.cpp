@@ -72,6 +72,22 @@ TEST(CallGraph, LoadsUnitsCallsAndCallersOnceEach) {
             std::vector<UnitId>{2});
 }
 
+// A unit that only the pseudo item names (or a name that a NUL byte empties)
+// is never shown, so it neither calls nor is called in the graph.
+TEST(CallGraph, UnitsWithoutANameTakeNoPartInCalls) {
+  TempDir dir;
+  write_program(dir);
+  trg::testing::patch_field(dir / "PFS.DBF", 5, "NAME", std::string("\0XYZ", 4));
+  trg::testing::patch_field(dir / "PFS.DBF", 3, "NAME", std::string("\0ABCD", 5));
+  const CallGraph g = load(dir);
+  EXPECT_EQ(g.name_item(5), 0u);
+  EXPECT_EQ(g.find_item(""), 0u);
+  ASSERT_EQ(g.calls_of(2).size(), 1u);  // LIBF only
+  EXPECT_EQ(g.calls_of(2)[0].target, 4u);
+  EXPECT_TRUE(g.calls_of(3).empty());
+  EXPECT_TRUE(g.callers_of(2).empty());
+}
+
 // Every damage that the record lookups name is named by the loader too, wherever
 // in the tables it lies, and deleted records are not there.
 TEST(CallGraph, ADamagedReferenceAnywhereIsNamed) {

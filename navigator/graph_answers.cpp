@@ -77,13 +77,20 @@ class Answerer {
       UnitId caller = from;
       for (std::uint32_t index : path) {
         const GraphCall& call = graph_.calls()[index];
-        group.push_back(GraphEntry{graph_.item(call.item).name,
+        group.push_back(GraphEntry{called_name(call),
                                    std::string(graph_.type_text(graph_.unit(call.target).type)),
                                    place_file(graph_, graph_.unit(caller).file), call.line, ""});
         caller = call.target;
       }
       answer_.groups.push_back(std::move(group));
     }
+  }
+
+  // The name a call uses; a damaged name that reads as none gives the unit's.
+  std::string called_name(const GraphCall& call) const {
+    const std::string& name = graph_.item(call.item).name;
+    if (name.empty() || name == kPseudoItemName) return std::string(graph_.unit_name(call.target));
+    return name;
   }
 
   void unreached() {
