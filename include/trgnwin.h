@@ -67,13 +67,14 @@ int32_t trgnGetFirstFile(const char* database, char* file);
 int32_t trgnGetNextFile(const char* database, char* file);
 
 /* Queries over the whole call graph. A program unit is reached by a call of any
- * of its names (an ENTRY name, a -D alias). The first of these calls reads the
- * database into memory; later calls answer from memory for as long as its tables
- * are the same files (the library keeps them open to tell), so stepping through
- * a long answer costs little. Names are looked up exactly, in upper case.
- * Buffers: `name` TRGN_NAME_SIZE, `location` TRGN_LOCATION_SIZE ("path line" of
- * the place; "" for a place in no source file), `reason` TRGN_REASON_SIZE. All
- * are required (TRGN_MISSING_BUFFER otherwise).
+ * of its names (a -D alias); an ENTRY name leads into the unit that holds it,
+ * with all that unit's calls. The first of these calls reads the database into
+ * memory; later calls answer from memory for as long as its tables are the same
+ * files (the library keeps them open to tell), so stepping through a long answer
+ * costs little. Names are looked up exactly, in upper case. Buffers: `name` and
+ * `unit` TRGN_NAME_SIZE, `location` TRGN_LOCATION_SIZE ("path line" of the place;
+ * "" for a place in no source file), `reason` TRGN_REASON_SIZE. All are required
+ * (TRGN_MISSING_BUFFER otherwise).
  *
  * Answers come in groups (a path, a cycle, a unit): First gives the first entry
  * of the first group, Next the first entry of the next group, and NextPathStep and
@@ -87,10 +88,10 @@ int32_t trgnGetNextFile(const char* database, char* file);
  * through it. A path's first entry is `from` at its definition; each further
  * entry is the name called, at the call ("path line" of the calling unit's file
  * and the line of the call). */
-int32_t trgnGetFirstPath(const char* database, const char* from, const char* to,
-                         int32_t max_length, int32_t max_count, char* name, char* location);
-int32_t trgnGetNextPath(const char* database, const char* from, const char* to,
-                        int32_t max_length, int32_t max_count, char* name, char* location);
+int32_t trgnGetFirstPath(const char* database, const char* from, const char* to, int32_t max_length,
+                         int32_t max_count, char* name, char* location);
+int32_t trgnGetNextPath(const char* database, const char* from, const char* to, int32_t max_length,
+                        int32_t max_count, char* name, char* location);
 int32_t trgnGetNextPathStep(const char* database, const char* from, const char* to,
                             int32_t max_length, int32_t max_count, char* name, char* location);
 
@@ -98,10 +99,8 @@ int32_t trgnGetNextPathStep(const char* database, const char* from, const char* 
  * programs (PROGRAM units; BLOCK DATA units count as reached) reaches, or from the
  * unit of `start` when it is neither NULL nor ""; by file, then line. Each group
  * is one name at its unit's definition. */
-int32_t trgnGetFirstUnreached(const char* database, const char* start, char* name,
-                              char* location);
-int32_t trgnGetNextUnreached(const char* database, const char* start, char* name,
-                             char* location);
+int32_t trgnGetFirstUnreached(const char* database, const char* start, char* name, char* location);
+int32_t trgnGetNextUnreached(const char* database, const char* start, char* name, char* location);
 
 /* Recursion: each group is a set of units that call each other in a cycle (more
  * than one unit), or a unit that calls itself, each unit at its definition; the

@@ -57,6 +57,13 @@ struct GraphInclude {
 
 class CallGraph {
  public:
+  // Movable only: the name index refers into the item records.
+  CallGraph() = default;
+  CallGraph(CallGraph&&) = default;
+  CallGraph& operator=(CallGraph&&) = default;
+  CallGraph(const CallGraph&) = delete;
+  CallGraph& operator=(const CallGraph&) = delete;
+
   // Building: records are added with their record numbers, in ascending order,
   // leaving gaps for deleted records; calls in the order of the relation table.
   // Numbers given to add_item, add_unit and add_call must be valid once index()
