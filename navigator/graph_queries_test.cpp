@@ -21,7 +21,7 @@ constexpr std::int64_t kDefined = kStatusDefined;
 // A graph built as the loader builds one: units with one item each, named and
 // numbered in name order (the item table's order), in files "/src/a.f" (1),
 // "/src/b.f" (2) and more when asked for.
-struct UnitSpec {
+struct UnitShape {
   std::string name;
   std::string type = "SUBROUTINE";
   std::uint32_t file = 1;
@@ -31,7 +31,7 @@ struct UnitSpec {
 
 class GraphBuilder {
  public:
-  explicit GraphBuilder(std::vector<UnitSpec> units, std::uint32_t files = 2)
+  explicit GraphBuilder(std::vector<UnitShape> units, std::uint32_t files = 2)
       : units_(std::move(units)) {
     for (std::uint32_t f = 1; f <= files; ++f) {
       graph_.add_file(f, GraphFile{"/src/", std::string(1, static_cast<char>('a' + f - 1)) + ".f",
@@ -42,7 +42,7 @@ class GraphBuilder {
       graph_.add_type(++type, text);
     }
     for (std::size_t k = 0; k < units_.size(); ++k) {
-      const UnitSpec& u = units_[k];
+      const UnitShape& u = units_[k];
       const auto n = static_cast<std::uint32_t>(k + 1);
       if (k > 0) {
         EXPECT_LT(units_[k - 1].name, u.name) << "names must come in order";
@@ -81,7 +81,7 @@ class GraphBuilder {
            1;
   }
 
-  std::vector<UnitSpec> units_;
+  std::vector<UnitShape> units_;
   CallGraph graph_;
 };
 
