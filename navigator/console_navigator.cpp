@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "database/up_to_date.h"
+#include "navigator/call_graph.h"
 #include "navigator/display_path.h"
+#include "navigator/graph_console.h"
 #include "navigator/location_form.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
@@ -44,6 +46,8 @@ void ConsoleNavigator::run() {
     cross_reference();
   } else if (options_.contents) {
     contents();
+  } else if (options_.graph) {
+    print_graph_answer(load_call_graph(db_), *options_.graph, options_, output_, exit_code_);
   } else {
     search();
   }

@@ -1,5 +1,6 @@
-// The four modes of trgn over an open database: the file list (-F), the cross
-// reference of an item (-R), the contents of a file (-D) and the pattern search
+// The modes of trgn over an open database: the file list (-F), the cross
+// reference of an item (-R), the contents of a file (-D), the queries over the
+// whole call graph (-PATHS, -UNREACHED, -CYCLES, -IMPACT) and the pattern search
 // with its list, batch and editor forms. Results go to a ConsoleOutput; the exit
 // code is kept up to date as the results come, so it is right even when a write
 // failure or a lack of memory ends the run half-way. The lookups throw
@@ -26,7 +27,8 @@ class ConsoleNavigator {
   ConsoleNavigator(NavigatorDatabase& db, const TrgnOptions& options, const Pattern& pattern,
                    std::string editor_form, ConsoleOutput& output, int& exit_code);
 
-  // Runs the first mode that applies: -F, -R, -D, else the search.
+  // Runs the first mode that applies: -F, -R, -D, a graph query, else the search.
+  // A graph query needs the include table open.
   void run();
 
  private:

@@ -1,6 +1,9 @@
 // The library's queries over the query core. Each call opens the tables and
-// closes them again; only the record numbers in SteppingState survive a call.
+// closes them again; only the record numbers in SteppingState survive a call,
+// and for the graph queries the graph that GraphCache keeps.
 #include "navigator/library_queries.h"
+
+#include <algorithm>
 
 #include "database/database_file_name.h"
 #include "database/message_sink.h"
@@ -183,7 +186,106 @@ int run_query(LibraryQuery query, NavigatorDatabase& db, const Pattern& pattern,
   return kNotFound;
 }
 
+std::string base_for(std::string_view database) {
+  std::optional<std::string> base = library_base_name(database);
+  if (!base) base = platform::get_environment("TRGNBASE").value_or("");
+  return *base;
+}
+
+GraphQuery graph_query_of(LibraryGraphQuery query) {
+  switch (query) {
+    case LibraryGraphQuery::first_path:
+    case LibraryGraphQuery::next_path:
+    case LibraryGraphQuery::next_path_step:
+      return GraphQuery::paths;
+    case LibraryGraphQuery::first_cycle:
+    case LibraryGraphQuery::next_cycle:
+    case LibraryGraphQuery::next_cycle_member:
+      return GraphQuery::cycles;
+    case LibraryGraphQuery::first_unreached:
+    case LibraryGraphQuery::next_unreached:
+      return GraphQuery::unreached;
+    case LibraryGraphQuery::first_impact:
+    case LibraryGraphQuery::next_impact:
+      break;
+  }
+  return GraphQuery::impact;
+}
+
+GraphPosition& position_of(LibraryGraphQuery query, SteppingState& state) {
+  switch (query) {
+    case LibraryGraphQuery::first_path:
+    case LibraryGraphQuery::next_path:
+    case LibraryGraphQuery::next_path_step:
+      return state.path;
+    case LibraryGraphQuery::first_cycle:
+    case LibraryGraphQuery::next_cycle:
+    case LibraryGraphQuery::next_cycle_member:
+      return state.cycle;
+    case LibraryGraphQuery::first_unreached:
+    case LibraryGraphQuery::next_unreached:
+      return state.unreached;
+    case LibraryGraphQuery::first_impact:
+    case LibraryGraphQuery::next_impact:
+      break;
+  }
+  return state.impact;
+}
+
+// The position the query asks for, from the one reached before.
+GraphPosition step(LibraryGraphQuery query, GraphPosition at) {
+  switch (query) {
+    case LibraryGraphQuery::first_path:
+    case LibraryGraphQuery::first_cycle:
+    case LibraryGraphQuery::first_unreached:
+    case LibraryGraphQuery::first_impact:
+      return GraphPosition{1, 1};
+    case LibraryGraphQuery::next_path_step:
+    case LibraryGraphQuery::next_cycle_member:
+      return GraphPosition{at.group == 0 ? 1 : at.group, at.entry + 1};
+    case LibraryGraphQuery::next_path:
+    case LibraryGraphQuery::next_cycle:
+    case LibraryGraphQuery::next_unreached:
+    case LibraryGraphQuery::next_impact:
+      break;
+  }
+  return GraphPosition{at.group + 1, 1};
+}
+
 }  // namespace
+
+void GraphCache::clear() {
+  request_.reset();
+  answer_ = GraphAnswer{};
+  graph_.reset();
+  db_.reset();
+}
+
+const GraphAnswer* GraphCache::answer(const std::string& base, const GraphRequest& request) {
+  SilentSink sink;
+  std::unique_ptr<NavigatorDatabase> db =
+      NavigatorDatabase::open(base, sink, nullptr, IncludeTable::open);
+  if (db == nullptr) {
+    clear();
+    return nullptr;
+  }
+  const std::vector<platform::FileKey>& keys = db->file_keys();
+  const bool known = std::none_of(keys.begin(), keys.end(), [](const platform::FileKey& k) {
+    return k == platform::FileKey{};
+  });
+  if (graph_ == nullptr || !known || keys != db_->file_keys()) {
+    clear();
+    auto graph = std::make_unique<CallGraph>(load_call_graph(*db));
+    graph_ = std::move(graph);
+    db_ = std::move(db);
+  }
+  if (!request_ || *request_ != request) {
+    request_.reset();
+    answer_ = answer_graph_query(*graph_, request);
+    request_ = request;
+  }
+  return &answer_;
+}
 
 std::optional<std::string> library_base_name(std::string_view database) {
   const dbf::PathParts parts = dbf::split_path(database);
@@ -196,10 +298,9 @@ std::optional<std::string> library_base_name(std::string_view database) {
 
 int run_library_query(LibraryQuery query, std::string_view database, std::string_view name,
                       SteppingState& state, LibraryAnswer& answer) {
-  std::optional<std::string> base = library_base_name(database);
-  if (!base) base = platform::get_environment("TRGNBASE").value_or("");
+  const std::string base = base_for(database);
   SilentSink sink;
-  std::unique_ptr<NavigatorDatabase> db = NavigatorDatabase::open(*base, sink);
+  std::unique_ptr<NavigatorDatabase> db = NavigatorDatabase::open(base, sink);
   if (db == nullptr) return kNotFound;
   try {
     return run_query(query, *db, prepare_pattern(name), state, answer);
@@ -208,6 +309,34 @@ int run_library_query(LibraryQuery query, std::string_view database, std::string
     answer = LibraryAnswer{};
     return kNotFound;
   }
+}
+
+int run_library_graph_query(LibraryGraphQuery query, std::string_view database,
+                            const GraphRequest& request, GraphCache& cache, SteppingState& state,
+                            LibraryAnswer& answer) {
+  GraphRequest asked = request;
+  asked.query = graph_query_of(query);
+  const GraphAnswer* found = nullptr;
+  try {
+    found = cache.answer(base_for(database), asked);
+  } catch (const DamagedDatabase&) {
+    cache.clear();
+    return kNotFound;
+  }
+  if (found == nullptr || found->outcome != GraphOutcome::answered) return kNotFound;
+  GraphPosition& position = position_of(query, state);
+  const GraphPosition wanted = step(query, position);
+  if (wanted.group > found->groups.size()) return kNotFound;
+  const std::vector<GraphEntry>& group = found->groups[wanted.group - 1];
+  if (wanted.entry > group.size()) return kNotFound;
+  const GraphEntry& entry = group[wanted.entry - 1];
+  position = wanted;
+  answer.name = entry.name;
+  if (entry.file != 0) {
+    answer.location = cache.graph().file(entry.file).path() + " " + std::to_string(entry.line);
+  }
+  answer.reason = entry.reason;
+  return kFound;
 }
 
 }  // namespace trg::nav

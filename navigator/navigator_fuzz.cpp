@@ -1,5 +1,6 @@
-// libFuzzer target: a small analysis database with one of its five tables
-// damaged by the input, then every mode of trgn and every library query over it.
+// libFuzzer target: a small analysis database with one of its six tables
+// damaged by the input, then every mode of trgn and every library query over it,
+// the graph queries among them.
 // Whatever the tables hold, each query must end with an answer, "not found" or
 // the damage named: no crash, no hang, no huge allocation.
 #include <unistd.h>
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kTables[] = {"PFS.DBF", "PFD.DBF", "PFE.DBF", "PFF.DBF", "PFN.DBF"};
+constexpr const char* kTables[] = {"PFS.DBF", "PFD.DBF", "PFE.DBF",
+                                   "PFF.DBF", "PFN.DBF", "PFI.DBF"};
 
 std::string read_all(const std::string& path) {
   std::string bytes;
@@ -103,10 +105,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string base = "-f" + db.dir + "/P";
   const std::string out = "-o" + db.dir + "/out";
   const std::vector<std::vector<std::string>> queries = {
-      {base, out, "*"},       {base, out, "-b", "*"},
-      {base, out, "-B", "*"}, {base, out, "-F"},
-      {base, out, "-RABC"},   {base, out, "-D" + db.dir + "/a.f"},
-      {base, out, "abc*"},    {base, out, "-r2", "-b", "abc*"},
+      {base, out, "*"},
+      {base, out, "-b", "*"},
+      {base, out, "-B", "*"},
+      {base, out, "-F"},
+      {base, out, "-RABC"},
+      {base, out, "-D" + db.dir + "/a.f"},
+      {base, out, "abc*"},
+      {base, out, "-r2", "-b", "abc*"},
+      {base, out, "-CYCLES"},
+      {base, out, "-UNREACHED"},
+      {base, out, "-UNREACHED=ABCD"},
+      {base, out, "-PATHS=ABC,ABC"},
+      {base, out, "-b", "-PATHS=ABC,XYZ,3,2"},
+      {base, out, "-IMPACT=a.f"},
+      {base, out, "-IMPACT=/ABC/"},
   };
   for (const auto& query : queries) {
     const int code = trgn_main(query);
@@ -123,6 +136,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (run_library_query(query, db.dir + "/P", "ABC*", state, answer) == kLibraryFound &&
         answer.name.empty() && answer.location.empty() && answer.file.empty()) {
       std::abort();  // found, and nothing to show for it
+    }
+  }
+  // The tables are rewritten in place above, which a kept graph would not
+  // notice: a new cache per input.
+  GraphCache cache;
+  GraphRequest paths;
+  paths.from = "ABC";
+  paths.to = "ABC";
+  GraphRequest impact;
+  impact.target = "a.f";
+  for (LibraryGraphQuery query :
+       {LibraryGraphQuery::first_path, LibraryGraphQuery::next_path_step,
+        LibraryGraphQuery::next_path, LibraryGraphQuery::first_cycle,
+        LibraryGraphQuery::next_cycle_member, LibraryGraphQuery::next_cycle,
+        LibraryGraphQuery::first_unreached, LibraryGraphQuery::next_unreached,
+        LibraryGraphQuery::first_impact, LibraryGraphQuery::next_impact}) {
+    LibraryAnswer answer;
+    const GraphRequest& request =
+        query == LibraryGraphQuery::first_impact || query == LibraryGraphQuery::next_impact ? impact
+                                                                                            : paths;
+    if (run_library_graph_query(query, db.dir + "/P", request, cache, state, answer) ==
+            kLibraryFound &&
+        answer.name.empty()) {
+      std::abort();
     }
   }
   return 0;

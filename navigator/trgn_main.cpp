@@ -33,6 +33,15 @@ constexpr const char* kUsage =
     "-r#       print location for record # (-r# pattern)\n"
     "-Ritem    print cross reference list (file line) for 'item'\n"
     "-Dfile    print contents list for 'file'\n"
+    "-PATHS=FROM,TO[,maxlength[,maxcount]]\n"
+    "          print the call paths from FROM to TO, shortest first\n"
+    "          (default: at most 10 paths of at most 20 calls each)\n"
+    "-UNREACHED[=start]\n"
+    "          print the units that no main program (or 'start') reaches, by file\n"
+    "-CYCLES   print the recursion cycles and the self calls\n"
+    "-IMPACT=name\n"
+    "          print the units that a change of include file 'name' or of COMMON\n"
+    "          block '/name/' affects: those that use it and all their callers\n"
     "-o[name]  print output to file 'name' (default: TRGN.OUT)\n"
     "pattern   search item, *pattern = substring, pattern* = startstring,\n"
     "          if pattern contains spaces, it must be 'quoted' like \"x y\"\n"
@@ -79,7 +88,13 @@ void run(std::span<const std::string> arguments, ConsoleOutput& output, int& exi
     output.write(kUsage);
     return;
   }
-  if (!options.pattern && !options.files && !options.cross_reference && !options.contents) {
+  if (options.illegal) {
+    output.write("illegal option '" + *options.illegal + "' (use option -? for help)\n");
+    exit_code = kExitNotFound;
+    return;
+  }
+  if (!options.pattern && !options.files && !options.cross_reference && !options.contents &&
+      !options.graph) {
     output.write("no search pattern specified\n");
     return;
   }
@@ -89,7 +104,8 @@ void run(std::span<const std::string> arguments, ConsoleOutput& output, int& exi
   OutputSink sink(output);
   exit_code = kExitNotFound;
   bool locked = false;
-  std::unique_ptr<NavigatorDatabase> db = NavigatorDatabase::open(base, sink, &locked);
+  std::unique_ptr<NavigatorDatabase> db = NavigatorDatabase::open(
+      base, sink, &locked, options.graph ? IncludeTable::open : IncludeTable::skip);
   if (db == nullptr) {
     // A locked database is not damaged: its message says all (exit code 100).
     if (!locked) output.write("error opening database\n");

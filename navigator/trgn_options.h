@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "navigator/graph_answers.h"
+
 namespace trg::nav {
 
 struct TrgnOptions {
@@ -26,11 +28,18 @@ struct TrgnOptions {
   std::string item_name;                      // -R: quotes removed, upper case
   std::string file_name;                      // -D
   std::optional<std::string> pattern;
+  // The first of -PATHS=, -UNREACHED[=start], -CYCLES and -IMPACT= given.
+  std::optional<GraphRequest> graph;
+  // The first of those options whose value cannot be used, as written.
+  std::optional<std::string> illegal;
 };
 
 // `arguments` excludes the program name. Empty arguments are skipped; an option is
 // '-' and one letter, the rest of the argument its value; unknown letters are
 // ignored; an option whose value is empty keeps the setting it would replace.
+// The graph queries have whole names, before '=' and their value: -PATHS=FROM,TO
+// with up to two optional numbers (empty ones keep their defaults), -UNREACHED with
+// an optional "=start", -CYCLES without a value, -IMPACT=name.
 TrgnOptions parse_trgn_options(std::span<const std::string> arguments);
 
 }  // namespace trg::nav

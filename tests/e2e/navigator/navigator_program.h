@@ -1,8 +1,10 @@
-// The navigators' whole-program fixture: the FORTRAN program of program/ copied
+// The navigators' whole-program fixtures: the FORTRAN program of program/ copied
 // into a temporary directory (odd.f under the name "odd name's; x.f", so that
 // paths with blanks, a quote and ';' reach every output), and the database that
 // `trg -G db/PROJ -DSTEPB=STEP -LIBEXTLIB` writes for it, as db/PROJF?.DBF and
-// again under the default names in the directory.
+// again under the default names in the directory; and the program of graph/ for
+// the queries over the whole call graph, analysed with include files and COMMON
+// blocks into db/G.
 #pragma once
 
 #include <filesystem>
@@ -42,6 +44,41 @@ class NavigatorProgram {
   // The directory of the sources as the database shows it, with its '/'.
   std::string src() const { return dir_ / "src/"; }
   std::string base() const { return dir_ / "db/PROJ"; }
+
+ private:
+  TempDir dir_;
+  ProgramResult analysis_;
+};
+
+// graph/: main.f (MAIN calls TOP, RECA, FACT, the ENTRY ALT, EXTRN and the -LIB
+// name EXTLIB); paths.f, a diamond TOP -> LEFT, RIGHT -> BASE -> SETUP, where BASE
+// uses COMMON /OWN/; data.f, SETUP, which includes a.inc and b.inc, both of which
+// include common.inc (COMMON /SHARED/); rec.f, the cycle RECA -> RECB -> RECC ->
+// RECA and FACT calling itself; host.f, HOST with the ENTRY ALT, calling HELPER
+// before it and LEAF after it; island.f, ISLA <-> ISLB (ISLA uses /SHARED/), DEAD
+// calling SQRT, and BLOCK DATA BDATA for /SHARED/.
+class GraphProgram {
+ public:
+  static constexpr const char* kSources[] = {"main.f", "paths.f", "data.f",
+                                             "rec.f",  "host.f",  "island.f"};
+
+  GraphProgram() {
+    for (const char* name : {"main.f", "paths.f", "data.f", "rec.f", "host.f", "island.f", "a.inc",
+                             "b.inc", "common.inc"}) {
+      dir_.write("src/" + std::string(name),
+                 read_file(std::string(TRG_NAV_GRAPH_PROGRAM) + "/" + name));
+    }
+    dir_.make_dir("db");
+    std::vector<std::string> arguments = {"-G" + base(), "-I", "-COMMON", "-LIBEXTLIB"};
+    for (const char* name : kSources) arguments.push_back(src() + name);
+    analysis_ = run_program(TRG_BINARY, arguments, dir_.path());
+  }
+
+  const ProgramResult& analysis() const { return analysis_; }
+  const std::string& root() const { return dir_.path(); }
+  std::string operator/(const std::string& relative) const { return dir_ / relative; }
+  std::string src() const { return dir_ / "src/"; }
+  std::string base() const { return dir_ / "db/G"; }
 
  private:
   TempDir dir_;

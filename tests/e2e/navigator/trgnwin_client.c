@@ -4,6 +4,7 @@
  * dlopen, as a program that only has the file would. */
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "trgnwin.h"
@@ -16,12 +17,19 @@ typedef int32_t (*LocationFn)(const char*, const char*, char*);
 typedef int32_t (*StepFn)(const char*, char*);
 typedef int32_t (*CalledFn)(const char*, const char*, char*, char*);
 typedef int32_t (*CallingFn)(const char*, const char*, char*);
+typedef int32_t (*PathFn)(const char*, const char*, const char*, int32_t, int32_t, char*, char*);
+typedef int32_t (*PlaceFn)(const char*, char*, char*);
+typedef int32_t (*ImpactFn)(const char*, const char*, char*, char*, char*);
 
 static struct {
   LocationFn location;
   StepFn first_name, next_name, first_def_name, next_def_name, first_file, next_file;
   CalledFn first_called, next_called;
   CallingFn first_calling, next_calling;
+  PathFn first_path, next_path, next_path_step;
+  CalledFn first_unreached, next_unreached;
+  PlaceFn first_cycle, next_cycle, next_cycle_member;
+  ImpactFn first_impact, next_impact;
 } api;
 
 #ifdef TRGNWIN_DLOPEN
@@ -54,6 +62,16 @@ static int load(void) {
   BIND(next_calling, "trgnGetNextCallingItem");
   BIND(first_file, "trgnGetFirstFile");
   BIND(next_file, "trgnGetNextFile");
+  BIND(first_path, "trgnGetFirstPath");
+  BIND(next_path, "trgnGetNextPath");
+  BIND(next_path_step, "trgnGetNextPathStep");
+  BIND(first_unreached, "trgnGetFirstUnreached");
+  BIND(next_unreached, "trgnGetNextUnreached");
+  BIND(first_cycle, "trgnGetFirstCycle");
+  BIND(next_cycle, "trgnGetNextCycle");
+  BIND(next_cycle_member, "trgnGetNextCycleMember");
+  BIND(first_impact, "trgnGetFirstImpact");
+  BIND(next_impact, "trgnGetNextImpact");
   return ok;
 }
 #else
@@ -69,6 +87,16 @@ static int load(void) {
   api.next_calling = trgnGetNextCallingItem;
   api.first_file = trgnGetFirstFile;
   api.next_file = trgnGetNextFile;
+  api.first_path = trgnGetFirstPath;
+  api.next_path = trgnGetNextPath;
+  api.next_path_step = trgnGetNextPathStep;
+  api.first_unreached = trgnGetFirstUnreached;
+  api.next_unreached = trgnGetNextUnreached;
+  api.first_cycle = trgnGetFirstCycle;
+  api.next_cycle = trgnGetNextCycle;
+  api.next_cycle_member = trgnGetNextCycleMember;
+  api.first_impact = trgnGetFirstImpact;
+  api.next_impact = trgnGetNextImpact;
   return 1;
 }
 #endif
@@ -84,8 +112,64 @@ static void step_all(const char* db, StepFn first, StepFn next) {
   }
 }
 
+static void print_place(int32_t result, const char* name, const char* location) {
+  printf("%d|%s|%s\n", (int)result, name, location);
+}
+
+/* Every path: its first unit, then each further step until TRGN_NOT_FOUND; then
+ * the next path, until there is none. */
+static void all_paths(const char* db, const char* from, const char* to, int32_t max_length,
+                      int32_t max_count) {
+  char name[TRGN_NAME_SIZE], location[TRGN_LOCATION_SIZE];
+  int32_t result = api.first_path(db, from, to, max_length, max_count, name, location);
+  print_place(result, name, location);
+  while (result == TRGN_FOUND) {
+    do {
+      result = api.next_path_step(db, from, to, max_length, max_count, name, location);
+      print_place(result, name, location);
+    } while (result == TRGN_FOUND);
+    result = api.next_path(db, from, to, max_length, max_count, name, location);
+    print_place(result, name, location);
+  }
+}
+
+static void all_cycles(const char* db) {
+  char name[TRGN_NAME_SIZE], location[TRGN_LOCATION_SIZE];
+  int32_t result = api.first_cycle(db, name, location);
+  print_place(result, name, location);
+  while (result == TRGN_FOUND) {
+    do {
+      result = api.next_cycle_member(db, name, location);
+      print_place(result, name, location);
+    } while (result == TRGN_FOUND);
+    result = api.next_cycle(db, name, location);
+    print_place(result, name, location);
+  }
+}
+
+static void all_unreached(const char* db, const char* start) {
+  char name[TRGN_NAME_SIZE], location[TRGN_LOCATION_SIZE];
+  int32_t result = api.first_unreached(db, start, name, location);
+  print_place(result, name, location);
+  while (result == TRGN_FOUND) {
+    result = api.next_unreached(db, start, name, location);
+    print_place(result, name, location);
+  }
+}
+
+static void all_impacts(const char* db, const char* target) {
+  char unit[TRGN_NAME_SIZE], location[TRGN_LOCATION_SIZE], reason[TRGN_REASON_SIZE];
+  int32_t result = api.first_impact(db, target, unit, location, reason);
+  printf("%d|%s|%s|%s\n", (int)result, unit, location, reason);
+  while (result == TRGN_FOUND) {
+    result = api.next_impact(db, target, unit, location, reason);
+    printf("%d|%s|%s|%s\n", (int)result, unit, location, reason);
+  }
+}
+
 int main(int argc, char** argv) {
   char name[TRGN_NAME_SIZE], location[TRGN_LOCATION_SIZE], file[TRGN_FILE_SIZE];
+  char reason[TRGN_REASON_SIZE];
   const char* db;
   const char* query;
   const char* item;
@@ -130,6 +214,23 @@ int main(int argc, char** argv) {
     printf("%d|%s\n", (int)result, name);
     result = api.next_name(db, name);
     printf("%d|%s\n", (int)result, name);
+  } else if (strcmp(query, "paths") == 0) {
+    all_paths(db, item, argc > 4 ? argv[4] : "", argc > 5 ? (int32_t)atoi(argv[5]) : 0,
+              argc > 6 ? (int32_t)atoi(argv[6]) : 0);
+  } else if (strcmp(query, "cycles") == 0) {
+    all_cycles(db);
+  } else if (strcmp(query, "unreached") == 0) {
+    all_unreached(db, argc > 3 ? argv[3] : NULL);
+  } else if (strcmp(query, "impact") == 0) {
+    all_impacts(db, item);
+  } else if (strcmp(query, "graph-null-buffers") == 0) {
+    printf("%d %d %d %d %d %d %d\n", (int)api.first_path(db, "A", "B", 0, 0, NULL, location),
+           (int)api.next_path_step(db, "A", "B", 0, 0, name, NULL),
+           (int)api.first_unreached(db, NULL, NULL, location),
+           (int)api.next_cycle_member(db, name, NULL),
+           (int)api.first_impact(db, "a.inc", name, location, NULL),
+           (int)api.next_impact(db, "a.inc", NULL, location, reason),
+           (int)api.first_cycle(db, NULL, NULL));
   } else if (strcmp(query, "null-buffers") == 0) {
     printf("%d %d %d %d %d %d %d\n", (int)api.location(db, "REPORT", NULL),
            (int)api.first_called(db, "MAIN", NULL, location),

@@ -166,7 +166,7 @@ TEST_F(TrgnwinTest, ALockedDatabaseIsNotFound) {
 }
 
 // A host's own symbols can never be taken by the library's internals.
-TEST(TrgnwinLibrary, ExportsOnlyTheElevenFunctions) {
+TEST(TrgnwinLibrary, ExportsOnlyItsFunctions) {
   const trg::testing::TempDir dir;
   const ProgramResult r = trg::testing::run_program(
       "nm", {"-D", "--defined-only", "--format=posix", TRGNWIN_LIBRARY}, dir.path());
@@ -181,10 +181,13 @@ TEST(TrgnwinLibrary, ExportsOnlyTheElevenFunctions) {
     }
   }
   const std::set<std::string> expected = {
-      "trgnGetLocation",       "trgnGetFirstName",        "trgnGetNextName",
-      "trgnGetFirstDefName",   "trgnGetNextDefName",      "trgnGetFirstCalledItem",
-      "trgnGetNextCalledItem", "trgnGetFirstCallingItem", "trgnGetNextCallingItem",
-      "trgnGetFirstFile",      "trgnGetNextFile"};
+      "trgnGetLocation",        "trgnGetFirstName",        "trgnGetNextName",
+      "trgnGetFirstDefName",    "trgnGetNextDefName",      "trgnGetFirstCalledItem",
+      "trgnGetNextCalledItem",  "trgnGetFirstCallingItem", "trgnGetNextCallingItem",
+      "trgnGetFirstFile",       "trgnGetNextFile",         "trgnGetFirstPath",
+      "trgnGetNextPath",        "trgnGetNextPathStep",     "trgnGetFirstUnreached",
+      "trgnGetNextUnreached",   "trgnGetFirstCycle",       "trgnGetNextCycle",
+      "trgnGetNextCycleMember", "trgnGetFirstImpact",      "trgnGetNextImpact"};
   EXPECT_EQ(exported, expected);
 }
 

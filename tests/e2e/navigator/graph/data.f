@@ -1,0 +1,5 @@
+      SUBROUTINE SETUP
+      INCLUDE 'a.inc'
+      INCLUDE 'b.inc'
+      N = 1
+      END

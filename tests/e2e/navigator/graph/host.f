@@ -1,0 +1,9 @@
+      SUBROUTINE HOST
+      CALL HELPER
+      ENTRY ALT
+      CALL LEAF
+      END
+      SUBROUTINE HELPER
+      END
+      SUBROUTINE LEAF
+      END

@@ -1,0 +1,14 @@
+      SUBROUTINE TOP
+      CALL LEFT
+      CALL RIGHT
+      END
+      SUBROUTINE LEFT
+      CALL BASE
+      END
+      SUBROUTINE RIGHT
+      CALL BASE
+      END
+      SUBROUTINE BASE
+      COMMON /OWN/ K
+      CALL SETUP
+      END

@@ -1,0 +1,12 @@
+      SUBROUTINE RECA
+      CALL RECB
+      END
+      SUBROUTINE RECB
+      CALL RECC
+      END
+      SUBROUTINE RECC
+      CALL RECA
+      END
+      SUBROUTINE FACT(N)
+      IF (N .GT. 1) CALL FACT(N - 1)
+      END
